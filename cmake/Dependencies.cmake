@@ -1,0 +1,10 @@
+# Every third-party library comes from Debian's packages (scripts/bootstrap installs them).
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(simdjson REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+if(MERROWIN_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

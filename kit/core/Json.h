@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "kit/core/Value.h"
+
+namespace core::json {
+
+// Reads one JSON value into loose values: objects become records (fields in text order, a repeated
+// name keeps its last value), whole numbers within 32 bits become Int, other numbers Float.
+// Raises "Invalid JSON: " + the reader's message for text that is not exactly one JSON value.
+Value parse(std::string_view text);
+
+// Writes a loose value as JSON text without indentation. NaN and infinities are written as null;
+// objects as their text form.
+std::string stringify(const Value& value);
+
+}  // namespace core::json

@@ -1,0 +1,75 @@
+#include "kit/core/utils/Inflate.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "kit/core/Error.h"
+
+namespace core::utils {
+
+namespace {
+
+// Owns a zlib inflate stream for raw DEFLATE data.
+class RawInflateStream {
+public:
+    RawInflateStream() {
+        if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) throw Error("Cannot start the inflater");
+    }
+    ~RawInflateStream() { inflateEnd(&stream_); }
+    RawInflateStream(const RawInflateStream&) = delete;
+    RawInflateStream& operator=(const RawInflateStream&) = delete;
+
+    z_stream* get() { return &stream_; }
+
+private:
+    z_stream stream_{};
+};
+
+constexpr std::size_t MINIMUM_GROWTH = 1 << 16;
+
+}  // namespace
+
+std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output,
+                       std::size_t sizeHint) {
+    RawInflateStream owner;
+    z_stream* stream = owner.get();
+    const std::size_t start = output.size();
+    // zlib counts in 32-bit units; a bigger input is fed in pieces.
+    constexpr std::size_t maximumPiece = std::numeric_limits<uInt>::max();
+    std::size_t consumed = 0;
+    std::size_t produced = start;
+    output.resize(start + std::max<std::size_t>(sizeHint, MINIMUM_GROWTH));
+
+    for (;;) {
+        if (stream->avail_in == 0 && consumed < input.size()) {
+            const std::size_t piece = std::min(maximumPiece, input.size() - consumed);
+            stream->next_in = const_cast<Bytef*>(input.data() + consumed);
+            stream->avail_in = static_cast<uInt>(piece);
+            consumed += piece;
+        }
+        if (produced == output.size()) output.resize(output.size() + std::max(MINIMUM_GROWTH, output.size() / 2));
+        const std::size_t room = std::min(maximumPiece, output.size() - produced);
+        stream->next_out = output.data() + produced;
+        stream->avail_out = static_cast<uInt>(room);
+
+        const int status = inflate(stream, Z_NO_FLUSH);
+        produced += room - stream->avail_out;
+
+        if (status == Z_STREAM_END) break;
+        if (status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_MEM_ERROR || status == Z_STREAM_ERROR) {
+            output.resize(start);
+            throw Error(std::string("Invalid DEFLATE data: ") + (stream->msg ? stream->msg : "damaged stream"));
+        }
+        if (status == Z_BUF_ERROR && stream->avail_in == 0 && consumed == input.size() && stream->avail_out > 0) {
+            output.resize(start);
+            throw Error("Eof");
+        }
+    }
+    output.resize(produced);
+    return consumed - stream->avail_in;
+}
+
+}  // namespace core::utils
