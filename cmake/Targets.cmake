@@ -21,9 +21,10 @@ function(merrowin_library name folder)
   merrowin_compile_options(${name})
 endfunction()
 
-# merrowin_test(NAME FOLDER LIBRARIES...) builds every *Test.cpp below FOLDER into one test binary.
+# merrowin_test(NAME FOLDER LIBRARIES...) builds every .cpp below FOLDER, with the shared test helpers of
+# tests/support, into one test binary.
 function(merrowin_test name folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
