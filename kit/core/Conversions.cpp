@@ -1,16 +1,20 @@
 #include "kit/core/Conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace core {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -45,6 +49,35 @@ std::size_t readMagnitude(std::string_view text, std::size_t& position, int base
         magnitude = std::min(magnitude * base + digit, saturation);
     }
     return count;
+}
+
+// The value of a decimal number that the reader found beyond the range of doubles: infinity when its
+// leading digit stands at a positive power of ten, else zero.
+double outOfRangeValue(std::string_view number) {
+    std::int64_t scale = 0;
+    bool afterPoint = false;
+    bool leadingDigitSeen = false;
+    std::size_t position = 0;
+    for (; position < number.size() && number[position] != 'e' && number[position] != 'E'; ++position) {
+        const char c = number[position];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (!leadingDigitSeen && c == '0') {
+            if (afterPoint) --scale;
+        } else {
+            leadingDigitSeen = true;
+            if (!afterPoint) ++scale;
+        }
+    }
+    if (position < number.size()) {
+        ++position;
+        const bool negative = position < number.size() && number[position] == '-';
+        if (position < number.size() && (number[position] == '+' || number[position] == '-')) ++position;
+        std::int64_t exponent = 0;
+        readMagnitude(number, position, 10, exponent);
+        scale += negative ? -exponent : exponent;
+    }
+    return scale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
 std::string collectionText(const Value& value) {
@@ -110,7 +143,10 @@ double parseLeadingFloat(std::string_view text) {
         }
     }
     double number = 0;
-    std::from_chars(text.data() + start, text.data() + position, number);
+    const std::string_view digits = text.substr(start, position - start);
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), number).ec == std::errc::result_out_of_range) {
+        number = outOfRangeValue(digits);
+    }
     return negative ? -number : number;
 }
 
@@ -118,7 +154,9 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
     std::size_t position = 0;
     const bool negative = readSign(text, position);
     int base = 10;
-    if (position + 1 < text.size() && text[position] == '0' && (text[position + 1] == 'x' || text[position + 1] == 'X')) {
+    // "0x" counts as a prefix only when a hexadecimal digit follows; "0xg" is the number 0.
+    if (position + 2 < text.size() && text[position] == '0' &&
+        (text[position + 1] == 'x' || text[position + 1] == 'X') && hexDigit(text[position + 2]) >= 0) {
         base = 16;
         position += 2;
     }
@@ -136,57 +174,82 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
 std::string numberToText(double number) {
     if (std::isnan(number)) return "NaN";
     if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
+    // Unlike printf, to_chars ignores the locale: the decimal separator is always a point.
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", number);
-    return buffer;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 15).ptr;
+    return std::string(buffer, end);
 }
 
 std::int32_t toInt(const Value& value) {
     switch (value.kind()) {
-        case Value::Kind::Bool: return value.asBool() ? 1 : 0;
-        case Value::Kind::Int: return value.asInt();
-        case Value::Kind::Float: return truncateToInt(value.asFloat());
-        case Value::Kind::String: return parseLeadingInt(value.asString());
-        default: return 0;
+        case Value::Kind::Bool:
+            return value.asBool() ? 1 : 0;
+        case Value::Kind::Int:
+            return value.asInt();
+        case Value::Kind::Float:
+            return truncateToInt(value.asFloat());
+        case Value::Kind::String:
+            return parseLeadingInt(value.asString());
+        default:
+            return 0;
     }
 }
 
 double toFloat(const Value& value) {
     switch (value.kind()) {
-        case Value::Kind::Bool: return value.asBool() ? 1 : 0;
-        case Value::Kind::Int: return value.asInt();
-        case Value::Kind::Float: return value.asFloat();
-        case Value::Kind::String: return parseLeadingFloat(value.asString());
-        default: return 0;
+        case Value::Kind::Bool:
+            return value.asBool() ? 1 : 0;
+        case Value::Kind::Int:
+            return value.asInt();
+        case Value::Kind::Float:
+            return value.asFloat();
+        case Value::Kind::String:
+            return parseLeadingFloat(value.asString());
+        default:
+            return 0;
     }
 }
 
 bool toBool(const Value& value) {
     switch (value.kind()) {
-        case Value::Kind::Bool: return value.asBool();
+        case Value::Kind::Bool:
+            return value.asBool();
         case Value::Kind::Int:
         case Value::Kind::Float:
-        case Value::Kind::String: return toInt(value) != 0;
-        default: return false;
+        case Value::Kind::String:
+            return toInt(value) != 0;
+        default:
+            return false;
     }
 }
 
 OptionalString toStringOrNull(const Value& value) {
     switch (value.kind()) {
-        case Value::Kind::Null: return std::nullopt;
-        case Value::Kind::Bool: return value.asBool() ? "true" : "false";
-        case Value::Kind::Int: return std::to_string(value.asInt());
-        case Value::Kind::Float: return numberToText(value.asFloat());
-        case Value::Kind::String: return value.asString();
+        case Value::Kind::Null:
+            return std::nullopt;
+        case Value::Kind::Bool:
+            return value.asBool() ? "true" : "false";
+        case Value::Kind::Int:
+            return std::to_string(value.asInt());
+        case Value::Kind::Float:
+            return numberToText(value.asFloat());
+        case Value::Kind::String:
+            return value.asString();
         case Value::Kind::Array:
-        case Value::Kind::Record: return collectionText(value);
-        case Value::Kind::Object: return value.asObject()->toText();
+        case Value::Kind::Record:
+            return collectionText(value);
+        case Value::Kind::Object:
+            return value.asObject()->toText();
     }
     return std::nullopt;
 }
 
-std::string toText(const Value& value) { return toStringOrNull(value).value_or("null"); }
+std::string toText(const Value& value) {
+    return toStringOrNull(value).value_or("null");
+}
 
-std::string toText(const OptionalString& text) { return text.value_or("null"); }
+std::string toText(const OptionalString& text) {
+    return text.value_or("null");
+}
 
 }  // namespace core

@@ -17,29 +17,43 @@ namespace core::json {
 
 namespace {
 
+// A whole number within 32 bits is an Int however it is written ("1", "1.0", "1e2"); others are Float.
+Value fromNumber(double number) {
+    if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max() &&
+        std::trunc(number) == number) {
+        return static_cast<int>(number);
+    }
+    return number;
+}
+
 Value fromElement(simdjson::dom::element element) {
     using Type = simdjson::dom::element_type;
     switch (element.type()) {
-        case Type::NULL_VALUE: return {};
-        case Type::BOOL: return bool(element.get_bool().value());
-        case Type::INT64: {
-            const std::int64_t number = element.get_int64().value();
-            if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
-                return static_cast<int>(number);
-            }
-            return static_cast<double>(number);
-        }
-        case Type::UINT64: return static_cast<double>(element.get_uint64().value());
-        case Type::DOUBLE: return element.get_double().value();
-        case Type::STRING: return std::string_view(element.get_string().value());
+        case Type::NULL_VALUE:
+            return {};
+        case Type::BOOL:
+            return bool(element.get_bool().value());
+        case Type::INT64:
+            return fromNumber(static_cast<double>(element.get_int64().value()));
+        case Type::UINT64:
+            return fromNumber(static_cast<double>(element.get_uint64().value()));
+        case Type::DOUBLE:
+            return fromNumber(element.get_double().value());
+        case Type::STRING:
+            return std::string_view(element.get_string().value());
         case Type::ARRAY: {
+            // The container is held in a local: a range over `get_array().value()` would refer into a
+            // temporary result that ends before the loop runs.
+            const simdjson::dom::array children = element.get_array().value();
             auto array = makeArray();
-            for (simdjson::dom::element child : element.get_array().value()) array->push_back(fromElement(child));
+            array->reserve(children.size());
+            for (simdjson::dom::element child : children) array->push_back(fromElement(child));
             return array;
         }
         case Type::OBJECT: {
+            const simdjson::dom::object fields = element.get_object().value();
             auto record = Record::create();
-            for (auto field : element.get_object().value()) record->set(field.key, fromElement(field.value));
+            for (simdjson::dom::key_value_pair field : fields) record->set(field.key, fromElement(field.value));
             return record;
         }
     }
@@ -48,15 +62,19 @@ Value fromElement(simdjson::dom::element element) {
 
 nlohmann::ordered_json toJson(const Value& value) {
     switch (value.kind()) {
-        case Value::Kind::Null: return nullptr;
-        case Value::Kind::Bool: return value.asBool();
-        case Value::Kind::Int: return value.asInt();
+        case Value::Kind::Null:
+            return nullptr;
+        case Value::Kind::Bool:
+            return value.asBool();
+        case Value::Kind::Int:
+            return value.asInt();
         case Value::Kind::Float: {
             const double number = value.asFloat();
             if (!std::isfinite(number)) return nullptr;
             return number;
         }
-        case Value::Kind::String: return value.asString();
+        case Value::Kind::String:
+            return value.asString();
         case Value::Kind::Array: {
             auto array = nlohmann::ordered_json::array();
             for (const Value& element : *value.asArray()) array.push_back(toJson(element));
@@ -67,7 +85,8 @@ nlohmann::ordered_json toJson(const Value& value) {
             for (const auto& [name, field] : value.asRecord()->fields()) object[name] = toJson(field);
             return object;
         }
-        case Value::Kind::Object: return toText(value);
+        case Value::Kind::Object:
+            return toText(value);
     }
     return nullptr;
 }

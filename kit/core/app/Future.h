@@ -77,12 +77,16 @@ public:
     bool isComplete() const { return state_ && state_->completed; }
     bool isError() const { return state_ && state_->failed; }
     bool isFinished() const { return state_ && state_->finished(); }
-    // The value of a completed future.
-    const T& value() const { return *state_->value; }
-    // The error value of a failed future.
-    const Value& error() const { return state_->error; }
+    // The value of a completed future; raises "Future not complete" before that.
+    const T& value() const {
+        if (!isComplete()) throw Error("Future not complete");
+        return *state_->value;
+    }
+    // The error value of a failed future (null while it has not failed).
+    const Value& error() const { return requireState().error; }
 
     const Future& onComplete(std::function<void(const T&)> listener) const {
+        requireState();
         if (state_->completed) {
             listener(*state_->value);
         } else if (!state_->failed) {
@@ -92,6 +96,7 @@ public:
     }
 
     const Future& onError(std::function<void(const Value&)> listener) const {
+        requireState();
         if (state_->failed) {
             listener(state_->error);
         } else if (!state_->completed) {
@@ -101,7 +106,7 @@ public:
     }
 
     const Future& onProgress(std::function<void(std::int64_t loaded, std::int64_t total)> listener) const {
-        if (!state_->finished()) state_->progressListeners.push_back(std::move(listener));
+        if (!requireState().finished()) state_->progressListeners.push_back(std::move(listener));
         return *this;
     }
 
@@ -123,6 +128,12 @@ public:
 private:
     friend class Promise<T>;
     explicit Future(std::shared_ptr<detail::FutureState<T>> state) : state_(std::move(state)) {}
+
+    // The shared state; an invalid handle raises "Invalid future" rather than being dereferenced.
+    detail::FutureState<T>& requireState() const {
+        if (!state_) throw Error("Invalid future");
+        return *state_;
+    }
 
     std::shared_ptr<detail::FutureState<T>> state_;
 };
@@ -157,7 +168,11 @@ public:
     void progress(std::int64_t loaded, std::int64_t total) const {
         if (state_->finished()) return;
         auto listeners = state_->progressListeners;
-        for (auto& listener : listeners) listener(loaded, total);
+        for (auto& listener : listeners) {
+            // A progress listener may finish the future; nothing is reported after that.
+            if (state_->finished()) return;
+            listener(loaded, total);
+        }
     }
 
     // Forwards another future's completion, error and progress to this promise.

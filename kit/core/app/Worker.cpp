@@ -1,5 +1,7 @@
 #include "kit/core/app/Worker.h"
 
+#include <exception>
+
 #include "kit/core/app/MainQueue.h"
 
 namespace core::app {
@@ -40,7 +42,13 @@ void Worker::loop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        job();
+        try {
+            job();
+        } catch (...) {
+            // An exception must not leave the thread (that would end the process): it is raised again
+            // on the main thread, where the main loop handles escaped errors.
+            MainQueue::instance().post([failure = std::current_exception()] { std::rethrow_exception(failure); });
+        }
     }
 }
 

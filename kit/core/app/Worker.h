@@ -9,7 +9,8 @@
 namespace core::app {
 
 // The single background thread for whole-file reads and decoding. Jobs run in the order given and
-// deliver their results by posting to the MainQueue.
+// deliver their results by posting to the MainQueue. An exception that leaves a job is raised again
+// on the main thread when the queue is drained.
 class Worker {
 public:
     static Worker& instance();

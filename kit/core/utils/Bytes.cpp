@@ -1,7 +1,11 @@
 #include "kit/core/utils/Bytes.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <system_error>
 
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
@@ -19,31 +23,39 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File openForReading(const std::string& path) { return File(std::fopen(path.c_str(), "rb")); }
+// A regular file opened for reading, with the size it had when opened.
+struct OpenFile {
+    File file;
+    std::uintmax_t size = 0;
+};
 
-// The size of an open regular file, or -1 when it has none (a directory, a pipe).
-long fileSize(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-    const long size = std::ftell(file);
-    if (std::fseek(file, 0, SEEK_SET) != 0) return -1;
-    return size;
+// Opens a regular file. A directory opens on some systems and then tells a size of its own (up to
+// the largest offset), so anything but a regular file counts as missing.
+std::optional<OpenFile> openRegularFile(const std::string& path) {
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(path, failure)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, failure);
+    if (failure) return std::nullopt;
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return std::nullopt;
+    return OpenFile{std::move(file), size};
 }
 
-// Reads the whole file; reports progress after each chunk. Returns false on a read error.
+// Reads the file to its end, whatever size it told (it may have changed since); reports the bytes
+// read so far after each chunk. Returns false on a read error.
 template <typename Progress>
-bool readAll(std::FILE* file, std::vector<std::uint8_t>& data, std::size_t expected, Progress progress) {
-    data.resize(expected);
+bool readAll(std::FILE* file, std::vector<std::uint8_t>& data, std::uintmax_t expected, Progress progress) {
+    data.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(expected, data.max_size())));
     std::size_t filled = 0;
-    while (filled < expected) {
-        const std::size_t want = std::min(READ_CHUNK, expected - filled);
-        const std::size_t got = std::fread(data.data() + filled, 1, want, file);
+    for (;;) {
+        data.resize(filled + READ_CHUNK);
+        const std::size_t got = std::fread(data.data() + filled, 1, READ_CHUNK, file);
         filled += got;
-        if (got < want) break;
-        progress(filled);
+        data.resize(filled);
+        if (got > 0) progress(filled);
+        if (got < READ_CHUNK) break;
     }
-    if (std::ferror(file)) return false;
-    data.resize(filled);
-    return true;
+    return !std::ferror(file);
 }
 
 }  // namespace
@@ -59,11 +71,10 @@ std::string Bytes::getString(std::size_t position, std::size_t length) const {
 }
 
 BytesPtr Bytes::readFile(const std::string& path) {
-    File file = openForReading(path);
-    const long size = file ? fileSize(file.get()) : -1;
-    if (size < 0) throw Error("Cannot open file " + path);
+    std::optional<OpenFile> opened = openRegularFile(path);
+    if (!opened) throw Error("Cannot open file " + path);
     auto bytes = create();
-    if (!readAll(file.get(), bytes->data_, static_cast<std::size_t>(size), [](std::size_t) {})) {
+    if (!readAll(opened->file.get(), bytes->data_, opened->size, [](std::size_t) {})) {
         throw Error("Cannot read file " + path);
     }
     return bytes;
@@ -80,28 +91,28 @@ BytesPtr Bytes::fromFile(const std::string& path) {
 
 app::Future<BytesPtr> Bytes::loadFromFile(const std::string& path) {
     app::Promise<BytesPtr> promise;
-    app::Worker::instance().run([promise, path] {
+    // The promise and whatever its listeners hold belong to the main thread: the job hands its copy
+    // over to the last task it posts, so no reference to them is dropped on the worker thread.
+    app::Worker::instance().run([promise, path]() mutable {
         auto post = [](std::function<void()> task) { app::MainQueue::instance().post(std::move(task)); };
-        File file = openForReading(path);
-        const long size = file ? fileSize(file.get()) : -1;
-        if (size < 0) {
-            post([promise, path]() { promise.error(Value("Cannot open file " + path)); });
-            return;
+        auto fail = [&](std::string message) {
+            post([promise = std::move(promise), message = std::move(message)] { promise.error(Value(message)); });
+        };
+        try {
+            std::optional<OpenFile> opened = openRegularFile(path);
+            if (!opened) return fail("Cannot open file " + path);
+            if (opened->size == 0) return fail("Empty file " + path);
+            const auto total = static_cast<std::int64_t>(opened->size);
+            auto bytes = create();
+            const bool read = readAll(opened->file.get(), bytes->data_, opened->size, [&](std::size_t loaded) {
+                post([promise, loaded, total] { promise.progress(static_cast<std::int64_t>(loaded), total); });
+            });
+            if (!read) return fail("Cannot read file " + path);
+            if (bytes->length() == 0) return fail("Empty file " + path);
+            post([promise = std::move(promise), bytes = std::move(bytes)] { promise.complete(bytes); });
+        } catch (const std::exception& failure) {
+            fail("Cannot read file " + path + ": " + failure.what());
         }
-        if (size == 0) {
-            post([promise, path]() { promise.error(Value("Empty file " + path)); });
-            return;
-        }
-        const auto total = static_cast<std::int64_t>(size);
-        auto bytes = create();
-        const bool read = readAll(file.get(), bytes->data_, static_cast<std::size_t>(size), [&](std::size_t loaded) {
-            post([promise, loaded, total]() { promise.progress(static_cast<std::int64_t>(loaded), total); });
-        });
-        if (!read) {
-            post([promise, path]() { promise.error(Value("Cannot read file " + path)); });
-            return;
-        }
-        post([promise, bytes]() { promise.complete(bytes); });
     });
     return promise.future();
 }

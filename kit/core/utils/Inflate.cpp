@@ -30,10 +30,20 @@ private:
 
 constexpr std::size_t MINIMUM_GROWTH = 1 << 16;
 
+// DEFLATE expands at most 1032 to 1, so a size hint above that bound (a damaged or hostile archive
+// header) can only be wrong; the reservation is limited by the bound instead.
+constexpr std::size_t MAXIMUM_RATIO = 1032;
+
+std::size_t initialRoom(std::size_t inputSize, std::size_t sizeHint) {
+    const std::size_t bound = inputSize > (std::numeric_limits<std::size_t>::max() - MINIMUM_GROWTH) / MAXIMUM_RATIO
+                                  ? std::numeric_limits<std::size_t>::max() - MINIMUM_GROWTH
+                                  : inputSize * MAXIMUM_RATIO;
+    return std::min(sizeHint, bound);
+}
+
 }  // namespace
 
-std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output,
-                       std::size_t sizeHint) {
+std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output, std::size_t sizeHint) {
     RawInflateStream owner;
     z_stream* stream = owner.get();
     const std::size_t start = output.size();
@@ -41,7 +51,8 @@ std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uin
     constexpr std::size_t maximumPiece = std::numeric_limits<uInt>::max();
     std::size_t consumed = 0;
     std::size_t produced = start;
-    output.resize(start + std::max<std::size_t>(sizeHint, MINIMUM_GROWTH));
+    // Reserved memory is not touched until the output reaches it; the buffer grows in steps.
+    output.reserve(start + initialRoom(input.size(), sizeHint));
 
     for (;;) {
         if (stream->avail_in == 0 && consumed < input.size()) {
@@ -50,7 +61,12 @@ std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uin
             stream->avail_in = static_cast<uInt>(piece);
             consumed += piece;
         }
-        if (produced == output.size()) output.resize(output.size() + std::max(MINIMUM_GROWTH, output.size() / 2));
+        if (produced == output.size()) {
+            // Room reserved for the size hint is used up before the buffer grows past it, so a right
+            // hint never moves the output.
+            const std::size_t grown = output.size() + std::max(MINIMUM_GROWTH, (produced - start) / 2);
+            output.resize(output.capacity() > output.size() ? std::min(grown, output.capacity()) : grown);
+        }
         const std::size_t room = std::min(maximumPiece, output.size() - produced);
         stream->next_out = output.data() + produced;
         stream->avail_out = static_cast<uInt>(room);

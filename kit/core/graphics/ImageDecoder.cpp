@@ -1,0 +1,148 @@
+#include "kit/core/graphics/ImageDecoder.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace core::graphics {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct ReaderDeleter {
+    void operator()(SDL_RWops* reader) const { SDL_RWclose(reader); }
+};
+using Reader = std::unique_ptr<SDL_RWops, ReaderDeleter>;
+
+// What a past-the-end read leaves in the caller's memory (see openReader).
+constexpr std::uint8_t PAST_END_FILL = 0xFF;
+
+struct MemorySource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t position = 0;
+    // Set when a read found nothing left: the decoder wanted more than the file holds.
+    bool readPastEnd = false;
+};
+
+MemorySource& sourceOf(SDL_RWops* reader) {
+    return *static_cast<MemorySource*>(reader->hidden.unknown.data1);
+}
+
+Sint64 sizeOf(SDL_RWops* reader) {
+    return static_cast<Sint64>(sourceOf(reader).bytes.size());
+}
+
+Sint64 seekTo(SDL_RWops* reader, Sint64 offset, int whence) {
+    MemorySource& source = sourceOf(reader);
+    Sint64 base = 0;
+    if (whence == RW_SEEK_CUR) base = static_cast<Sint64>(source.position);
+    if (whence == RW_SEEK_END) base = static_cast<Sint64>(source.bytes.size());
+    const Sint64 target = base + offset;
+    if (target < 0 || target > static_cast<Sint64>(source.bytes.size())) return SDL_SetError("Seek out of range");
+    source.position = static_cast<std::size_t>(target);
+    return target;
+}
+
+size_t readFrom(SDL_RWops* reader, void* destination, size_t size, size_t count) {
+    MemorySource& source = sourceOf(reader);
+    if (size == 0 || count == 0) return 0;
+    const size_t items = std::min(count, (source.bytes.size() - source.position) / size);
+    if (items > 0) std::memcpy(destination, source.bytes.data() + source.position, items * size);
+    source.position += items * size;
+    std::memset(static_cast<std::uint8_t*>(destination) + items * size, PAST_END_FILL, (count - items) * size);
+    if (items == 0) source.readPastEnd = true;
+    return items;
+}
+
+size_t refuseWrite(SDL_RWops*, const void*, size_t, size_t) {
+    return 0;
+}
+
+int closeReader(SDL_RWops* reader) {
+    SDL_FreeRW(reader);
+    return 0;
+}
+
+// A reader over memory like SDL's own, except that a read past the end fills the caller's memory
+// with 0xFF bytes and is remembered. The PNG loader ignores short reads, and on a cut file it would
+// otherwise parse stale memory again and again without end; 0xFF makes libpng stop at an invalid
+// chunk length or a failed check. The JPEG loader ends a cut file with a grey remainder, which the
+// remembered read turns into a failure.
+Reader openReader(MemorySource& source) {
+    Reader reader(SDL_AllocRW());
+    if (!reader) return nullptr;
+    reader->type = SDL_RWOPS_UNKNOWN;
+    reader->size = sizeOf;
+    reader->seek = seekTo;
+    reader->read = readFrom;
+    reader->write = refuseWrite;
+    reader->close = closeReader;
+    reader->hidden.unknown.data1 = &source;
+    return reader;
+}
+
+// The codecs are set up once for the process: IMG_Init keeps global state that must not be set up
+// by two threads at once, and the decoders would otherwise set it up lazily on first use.
+void ensureCodecs() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+bool isSupported(SDL_RWops* reader) {
+    return IMG_isPNG(reader) != 0 || IMG_isJPG(reader) != 0;
+}
+
+// Whether the decoded pixels can be anything but opaque: an alpha channel, a colour key, or a
+// palette entry with alpha.
+bool hasTransparency(SDL_Surface& surface) {
+    const SDL_PixelFormat& format = *surface.format;
+    if (format.Amask != 0 || SDL_HasColorKey(&surface)) return true;
+    if (format.palette == nullptr) return false;
+    for (int index = 0; index < format.palette->ncolors; ++index) {
+        if (format.palette->colors[index].a != SDL_ALPHA_OPAQUE) return true;
+    }
+    return false;
+}
+
+ImageBufferPtr copyPixels(SDL_Surface& surface, bool transparent) {
+    auto buffer = ImageBuffer::create(surface.w, surface.h);
+    buffer->transparent = transparent;
+    if (SDL_LockSurface(&surface) != 0) return nullptr;
+    const auto* source = static_cast<const std::uint8_t*>(surface.pixels);
+    const std::size_t stride = buffer->stride();
+    for (int row = 0; row < surface.h; ++row) {
+        std::memcpy(buffer->data.data() + static_cast<std::size_t>(row) * stride,
+                    source + static_cast<std::size_t>(row) * static_cast<std::size_t>(surface.pitch), stride);
+    }
+    SDL_UnlockSurface(&surface);
+    return buffer;
+}
+
+}  // namespace
+
+ImageBufferPtr decodeImage(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    ensureCodecs();
+    MemorySource source{bytes};
+    Reader reader = openReader(source);
+    if (!reader || !isSupported(reader.get())) return nullptr;
+    source.readPastEnd = false;
+    Surface decoded(IMG_Load_RW(reader.get(), 0));
+    if (!decoded || source.readPastEnd || decoded->w <= 0 || decoded->h <= 0) return nullptr;
+    const bool transparent = hasTransparency(*decoded);
+    // RGBA32 is the packed format whose bytes in memory are R, G, B, A (ABGR8888 on this machine).
+    Surface converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) return nullptr;
+    return copyPixels(*converted, transparent);
+}
+
+}  // namespace core::graphics

@@ -1,0 +1,116 @@
+#include "kit/core/media/VorbisDecoder.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace core::media {
+
+namespace {
+
+// The memory that the decoder reads through its callbacks, with a read position.
+struct MemorySource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t position = 0;
+};
+
+std::size_t readMemory(void* destination, std::size_t size, std::size_t count, void* source) {
+    auto& memory = *static_cast<MemorySource*>(source);
+    if (size == 0) return 0;
+    const std::size_t left = memory.bytes.size() - memory.position;
+    const std::size_t items = std::min(count, left / size);
+    if (items == 0) return 0;
+    std::memcpy(destination, memory.bytes.data() + memory.position, items * size);
+    memory.position += items * size;
+    return items;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& memory = *static_cast<MemorySource*>(source);
+    const auto size = static_cast<ogg_int64_t>(memory.bytes.size());
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(memory.position);
+    if (whence == SEEK_END) base = size;
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > size) return -1;
+    memory.position = static_cast<std::size_t>(target);
+    return 0;
+}
+
+long tellMemory(void* source) {
+    return static_cast<long>(static_cast<MemorySource*>(source)->position);
+}
+
+constexpr ov_callbacks MEMORY_CALLBACKS{readMemory, seekMemory, nullptr, tellMemory};
+
+// An open decoder; cleared when it goes out of scope.
+class VorbisFile {
+public:
+    explicit VorbisFile(MemorySource& source)
+        : open_(ov_open_callbacks(&source, &file_, nullptr, 0, MEMORY_CALLBACKS) == 0) {}
+    ~VorbisFile() {
+        if (open_) ov_clear(&file_);
+    }
+    VorbisFile(const VorbisFile&) = delete;
+    VorbisFile& operator=(const VorbisFile&) = delete;
+
+    bool isOpen() const { return open_; }
+    OggVorbis_File* get() { return &file_; }
+
+private:
+    OggVorbis_File file_{};
+    bool open_;
+};
+
+bool sameFormat(const vorbis_info* info, int channels, int sampleRate) {
+    return info != nullptr && info->channels == channels && info->rate == sampleRate;
+}
+
+constexpr int BIG_ENDIAN_OUTPUT = std::endian::native == std::endian::big ? 1 : 0;
+constexpr int BYTES_PER_SAMPLE = 2;
+constexpr int SIGNED_SAMPLES = 1;
+
+}  // namespace
+
+AudioBufferPtr decodeVorbis(std::span<const std::uint8_t> bytes) {
+    MemorySource source{bytes};
+    VorbisFile file(source);
+    if (!file.isOpen()) return nullptr;
+    const vorbis_info* info = ov_info(file.get(), -1);
+    if (info == nullptr || info->channels <= 0 || info->rate <= 0 || info->rate > INT32_MAX) return nullptr;
+
+    auto buffer = std::make_shared<AudioBuffer>();
+    buffer->channels = info->channels;
+    buffer->sampleRate = static_cast<int>(info->rate);
+    std::array<char, 16384> chunk{};
+    for (;;) {
+        int link = 0;
+        const long got = ov_read(file.get(), chunk.data(), static_cast<int>(chunk.size()), BIG_ENDIAN_OUTPUT,
+                                 BYTES_PER_SAMPLE, SIGNED_SAMPLES, &link);
+        if (got == 0) {
+            // The stream state keeps the end-of-stream flag of the last page read: without it the
+            // file was cut short, and what came before is not the whole sound.
+            if (file.get()->os.e_o_s == 0) return nullptr;
+            break;
+        }
+        // A gap in the page sequence: the decoder has skipped it and goes on after it.
+        if (got == OV_HOLE) continue;
+        if (got < 0) return nullptr;
+        // A chained stream whose next link changes the format cannot share one buffer; the sound
+        // ends where the format changes.
+        if (!sameFormat(ov_info(file.get(), link), buffer->channels, buffer->sampleRate)) break;
+        const std::size_t count = static_cast<std::size_t>(got) / BYTES_PER_SAMPLE;
+        const std::size_t at = buffer->samples.size();
+        buffer->samples.resize(at + count);
+        std::memcpy(buffer->samples.data() + at, chunk.data(), count * BYTES_PER_SAMPLE);
+    }
+    if (buffer->samples.empty()) return nullptr;
+    return buffer;
+}
+
+}  // namespace core::media

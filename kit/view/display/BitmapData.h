@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kit/core/Value.h"
+#include "kit/view/geom/Rectangle.h"
+#include "kit/view/render/CairoHandles.h"
+
+namespace core::graphics {
+class Image;
+}
+
+namespace view::display {
+
+// Whether bitmap data keeps an alpha channel; opaque data keeps every pixel at alpha 255.
+enum class Transparency { Opaque, Transparent };
+
+// A rectangle of pixels, kept as a premultiplied cairo ARGB32 image surface the renderer paints directly.
+// Colours at the interface are 0xAARRGGBB, not premultiplied.
+class BitmapData : public core::Object {
+public:
+    // Width and height below 1 make a 1x1 bitmap.
+    static std::shared_ptr<BitmapData> create(int width, int height,
+                                              Transparency transparency = Transparency::Transparent,
+                                              std::uint32_t fillColor = 0xFFFFFFFF);
+    // Bitmap data on the image's pixels: an unpremultiplied buffer is premultiplied once here, a
+    // premultiplied one is used as it stands. Null when the image is null or has no pixels.
+    static std::shared_ptr<BitmapData> fromImage(const std::shared_ptr<core::graphics::Image>& image,
+                                                 Transparency transparency = Transparency::Transparent);
+
+    std::string className() const override { return "view.display.BitmapData"; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparency_ == Transparency::Transparent; }
+    geom::Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
+
+    // 0 outside the bitmap.
+    std::uint32_t getPixel32(int x, int y) const;
+    // Ignored outside the bitmap; opaque data drops the alpha given.
+    void setPixel32(int x, int y, std::uint32_t color);
+    // Clipped to the bitmap.
+    void fillRect(const geom::Rectangle& rectangle, std::uint32_t color);
+
+    // The pixels, for painting. Call markChanged() after writing to them through cairo.
+    cairo_surface_t* surface() const { return surface_.get(); }
+    void markChanged();
+    // Grows by one on every change of the pixels.
+    std::uint64_t changeCount() const { return changeCount_; }
+
+private:
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+
+public:
+    BitmapData(ConstructionKey, int width, int height, Transparency transparency);
+
+private:
+    std::uint32_t* row(int y) const;
+
+    int width_;
+    int height_;
+    Transparency transparency_;
+    render::SurfaceHandle surface_;
+    std::uint64_t changeCount_ = 0;
+};
+
+}  // namespace view::display

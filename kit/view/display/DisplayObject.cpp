@@ -1,0 +1,270 @@
+#include "kit/view/display/DisplayObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "kit/view/display/DisplayObjectContainer.h"
+#include "kit/view/display/Stage.h"
+
+namespace view::display {
+
+namespace {
+
+// Events sent to each listening object by itself, without capture or bubbling.
+bool isBroadcast(std::string_view type) {
+    return type == events::Event::ENTER_FRAME || type == events::Event::FRAME_CONSTRUCTED ||
+           type == events::Event::EXIT_FRAME || type == events::Event::ACTIVATE || type == events::Event::DEACTIVATE ||
+           type == events::Event::RENDER;
+}
+
+// Cosine and sine of an angle in degrees, exact at the quarter turns.
+std::pair<double, double> cosineAndSine(double degrees) {
+    if (degrees == 0) return {1, 0};
+    if (degrees == 90) return {0, 1};
+    if (degrees == 180 || degrees == -180) return {-1, 0};
+    if (degrees == -90) return {0, -1};
+    const double radians = degrees * std::numbers::pi / 180;
+    return {std::cos(radians), std::sin(radians)};
+}
+
+}  // namespace
+
+DisplayObject::~DisplayObject() {
+    if (mask_) --mask_->maskUsers_;
+}
+
+void DisplayObject::setX(double x) {
+    if (matrix_.tx == x) return;
+    matrix_.tx = x;
+    markChanged();
+}
+
+void DisplayObject::setY(double y) {
+    if (matrix_.ty == y) return;
+    matrix_.ty = y;
+    markChanged();
+}
+
+void DisplayObject::setScaleX(double scaleX) {
+    scaleX_ = scaleX;
+    rebuildLinearPart();
+}
+
+void DisplayObject::setScaleY(double scaleY) {
+    scaleY_ = scaleY;
+    rebuildLinearPart();
+}
+
+void DisplayObject::setRotation(double degrees) {
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees > 180) degrees -= 360;
+    if (degrees < -180) degrees += 360;
+    rotation_ = degrees;
+    rebuildLinearPart();
+}
+
+void DisplayObject::rebuildLinearPart() {
+    const auto [cosine, sine] = cosineAndSine(rotation_);
+    matrix_.a = cosine * scaleX_;
+    matrix_.b = sine * scaleX_;
+    matrix_.c = -sine * scaleY_;
+    matrix_.d = cosine * scaleY_;
+    markChanged();
+}
+
+void DisplayObject::setMatrix(const geom::Matrix& matrix) {
+    if (matrix_ == matrix) return;
+    matrix_ = matrix;
+    scaleX_ = std::hypot(matrix.a, matrix.b);
+    scaleY_ = std::hypot(matrix.c, matrix.d);
+    if (matrix.a * matrix.d - matrix.b * matrix.c < 0) scaleY_ = -scaleY_;
+    rotation_ = (matrix.a == 0 && matrix.b == 0) ? 0 : std::atan2(matrix.b, matrix.a) * 180 / std::numbers::pi;
+    markChanged();
+}
+
+double DisplayObject::width() const {
+    return boundsThrough(matrix_).width;
+}
+
+void DisplayObject::setWidth(double width) {
+    const double natural = boundsThrough({}).width;
+    if (natural != 0) setScaleX(width / natural);
+}
+
+double DisplayObject::height() const {
+    return boundsThrough(matrix_).height;
+}
+
+void DisplayObject::setHeight(double height) {
+    const double natural = boundsThrough({}).height;
+    if (natural != 0) setScaleY(height / natural);
+}
+
+double DisplayObject::alpha() const {
+    return std::clamp(colorTransform_.alphaMultiplier, 0.0, 1.0);
+}
+
+void DisplayObject::setAlpha(double alpha) {
+    alpha = alpha >= 0 ? std::min(alpha, 1.0) : 0.0;  // NaN reads as 0
+    if (colorTransform_.alphaMultiplier == alpha) return;
+    colorTransform_.alphaMultiplier = alpha;
+    markChanged();
+}
+
+void DisplayObject::setVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    markChanged();
+}
+
+void DisplayObject::setName(std::string name) {
+    name_ = std::move(name);
+}
+
+geom::Transform DisplayObject::transform() {
+    return geom::Transform(weak_from_this());
+}
+
+void DisplayObject::setTransform(const geom::Transform& transform) {
+    setMatrix(transform.matrix());
+    setColorTransform(transform.colorTransform());
+}
+
+void DisplayObject::setColorTransform(const geom::ColorTransform& colorTransform) {
+    if (colorTransform_ == colorTransform) return;
+    colorTransform_ = colorTransform;
+    markChanged();
+}
+
+geom::Matrix DisplayObject::concatenatedMatrix() const {
+    geom::Matrix result = matrix_;
+    for (auto owner = owner_.lock(); owner; owner = owner->owner_.lock()) result.concat(owner->matrix_);
+    return result;
+}
+
+geom::ColorTransform DisplayObject::concatenatedColorTransform() const {
+    geom::ColorTransform result = colorTransform_;
+    for (auto owner = owner_.lock(); owner; owner = owner->owner_.lock()) {
+        result = owner->colorTransform_.concatenated(result);
+    }
+    return result;
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
+    if (mask_ == mask) return;
+    if (mask_) --mask_->maskUsers_;
+    mask_ = std::move(mask);
+    if (mask_) ++mask_->maskUsers_;
+    markChanged();
+}
+
+void DisplayObject::setBlendMode(BlendMode blendMode) {
+    if (blendMode_ == blendMode) return;
+    blendMode_ = blendMode;
+    markChanged();
+}
+
+void DisplayObject::setFilters(std::vector<filters::BitmapFilter> filters) {
+    if (filters_ == filters) return;
+    filters_ = std::move(filters);
+    markChanged();
+}
+
+void DisplayObject::setCacheAsBitmap(bool cacheAsBitmap) {
+    if (cacheAsBitmap_ == cacheAsBitmap) return;
+    cacheAsBitmap_ = cacheAsBitmap;
+    markChanged();
+}
+
+std::shared_ptr<DisplayObjectContainer> DisplayObject::parent() const {
+    return std::dynamic_pointer_cast<DisplayObjectContainer>(owner_.lock());
+}
+
+geom::Point DisplayObject::localToGlobal(geom::Point point) const {
+    return concatenatedMatrix().transformPoint(point);
+}
+
+geom::Point DisplayObject::globalToLocal(geom::Point point) const {
+    return concatenatedMatrix().inverted().transformPoint(point);
+}
+
+geom::Rectangle DisplayObject::getBounds(const DisplayObject& targetCoordinateSpace) const {
+    return boundsThrough(concatenatedMatrix().concatenated(targetCoordinateSpace.concatenatedMatrix().inverted()));
+}
+
+geom::Rectangle DisplayObject::boundsThrough(const geom::Matrix& matrix) const {
+    const geom::Rectangle content = contentBounds();
+    geom::Rectangle result = content.isEmpty() ? geom::Rectangle{} : matrix.transformRectangle(content);
+    for (const auto& child : displayedChildren()) {
+        result = result.united(child->boundsThrough(child->matrix_.concatenated(matrix)));
+    }
+    return result;
+}
+
+bool DisplayObject::hitTestContent(geom::Point) const {
+    return false;
+}
+
+bool DisplayObject::hitTestShape(geom::Point localPoint) const {
+    if (hitTestContent(localPoint)) return true;
+    return std::ranges::any_of(displayedChildren(), [&](const auto& child) {
+        return child->visible_ && child->hitTestShape(child->matrix_.inverted().transformPoint(localPoint));
+    });
+}
+
+bool DisplayObject::changedSinceRender() const {
+    if (changed_ || contentChangedSinceRender()) return true;
+    if (mask_ && mask_->owner_.expired() && mask_->changedSinceRender()) return true;
+    return std::ranges::any_of(displayedChildren(), [](const auto& child) { return child->changedSinceRender(); });
+}
+
+void DisplayObject::markRendered() {
+    changed_ = false;
+    markContentRendered();
+    if (mask_ && mask_->owner_.expired()) mask_->markRendered();
+    for (const auto& child : displayedChildren()) child->markRendered();
+}
+
+void DisplayObject::_enterFrame(int deltaMilliseconds) {
+    const auto children = displayedChildren();
+    const std::vector<std::shared_ptr<DisplayObject>> snapshot(children.begin(), children.end());
+    for (const auto& child : snapshot) child->_enterFrame(deltaMilliseconds);
+}
+
+void DisplayObject::_stopAllMovieClips() {
+    const auto children = displayedChildren();
+    const std::vector<std::shared_ptr<DisplayObject>> snapshot(children.begin(), children.end());
+    for (const auto& child : snapshot) child->_stopAllMovieClips();
+}
+
+std::vector<std::shared_ptr<events::EventDispatcher>> DisplayObject::propagationPath(const events::Event& event) const {
+    std::vector<std::shared_ptr<events::EventDispatcher>> path;
+    if (isBroadcast(event.type())) return path;
+    for (auto owner = owner_.lock(); owner; owner = owner->owner_.lock()) path.push_back(owner);
+    return path;
+}
+
+void DisplayObject::setOwner(DisplayObject& object, const std::shared_ptr<DisplayObject>& owner) {
+    object.owner_ = owner;
+    object.markChanged();
+}
+
+void DisplayObject::setStageBelow(const std::shared_ptr<Stage>& stage) {
+    stage_ = stage;
+    for (const auto& child : displayedChildren()) child->setStageBelow(stage);
+}
+
+void DisplayObject::collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& objects) {
+    objects.push_back(shared_from_this());
+    for (const auto& child : displayedChildren()) child->collectSubtree(objects);
+}
+
+void DisplayObject::dispatchToSubtree(const char* type) {
+    std::vector<std::shared_ptr<DisplayObject>> objects;
+    collectSubtree(objects);
+    for (const auto& object : objects) object->dispatchEvent(events::Event(type));
+}
+
+}  // namespace view::display

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "kit/view/display/BlendMode.h"
+#include "kit/view/events/EventDispatcher.h"
+#include "kit/view/filters/BitmapFilter.h"
+#include "kit/view/geom/ColorTransform.h"
+#include "kit/view/geom/Matrix.h"
+#include "kit/view/geom/Point.h"
+#include "kit/view/geom/Rectangle.h"
+#include "kit/view/geom/Transform.h"
+
+namespace view::display {
+
+class DisplayObjectContainer;
+class Graphics;
+class Stage;
+
+// A node of the display tree: its place (a matrix), its colour transform, how it is drawn (visibility,
+// mask, blend mode, filters, caching), and the links to its parent and stage.
+//
+// Display objects are made by construct<T>(...) (or a class's own create()), which builds the object
+// and then runs its _initialize() step, where wiring that needs shared_from_this() happens.
+//
+// x, y, scaleX, scaleY and rotation (degrees) are views of the matrix; alpha is the colour
+// transform's alpha multiplier. Width and height are those of the bounds in the parent's coordinates.
+class DisplayObject : public events::EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+public:
+    ~DisplayObject() override;
+
+    template <typename T, typename... Args>
+    requires std::is_base_of_v<DisplayObject, T>
+    static std::shared_ptr<T> construct(Args&&... args) {
+        auto object = std::make_shared<T>(std::forward<Args>(args)...);
+        static_cast<DisplayObject&>(*object)._initialize();
+        return object;
+    }
+
+    double x() const { return matrix_.tx; }
+    void setX(double x);
+    double y() const { return matrix_.ty; }
+    void setY(double y);
+    double scaleX() const { return scaleX_; }
+    void setScaleX(double scaleX);
+    double scaleY() const { return scaleY_; }
+    void setScaleY(double scaleY);
+    double rotation() const { return rotation_; }
+    void setRotation(double degrees);
+    double width() const;
+    // Scales horizontally so that the bounds get this width; an object without width stays as it is.
+    void setWidth(double width);
+    double height() const;
+    void setHeight(double height);
+
+    // Kept within 0 to 1; reads back the value stored.
+    double alpha() const;
+    void setAlpha(double alpha);
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+
+    // Reading gives a transform whose parts are copies; setting takes the parts of another transform.
+    geom::Transform transform();
+    void setTransform(const geom::Transform& transform);
+    const geom::Matrix& matrix() const { return matrix_; }
+    void setMatrix(const geom::Matrix& matrix);
+    const geom::ColorTransform& colorTransform() const { return colorTransform_; }
+    void setColorTransform(const geom::ColorTransform& colorTransform);
+    // From this object's coordinates to the stage's (or to the root's when off stage).
+    geom::Matrix concatenatedMatrix() const;
+    geom::ColorTransform concatenatedColorTransform() const;
+
+    // The object whose shape clips this one; it is not drawn itself while it serves as a mask.
+    const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<DisplayObject> mask);
+    bool isMask() const { return maskUsers_ > 0; }
+    BlendMode blendMode() const { return blendMode_; }
+    void setBlendMode(BlendMode blendMode);
+    const std::vector<filters::BitmapFilter>& filters() const { return filters_; }
+    void setFilters(std::vector<filters::BitmapFilter> filters);
+    bool cacheAsBitmap() const { return cacheAsBitmap_; }
+    void setCacheAsBitmap(bool cacheAsBitmap);
+
+    // The container holding this object; null when it has none (button states have none either).
+    std::shared_ptr<DisplayObjectContainer> parent() const;
+    // The stage this object is on, or null.
+    std::shared_ptr<Stage> stage() const { return stage_.lock(); }
+
+    geom::Point localToGlobal(geom::Point point) const;
+    geom::Point globalToLocal(geom::Point point) const;
+    // The bounds of this object and what it shows, in the coordinates of `targetCoordinateSpace`.
+    geom::Rectangle getBounds(const DisplayObject& targetCoordinateSpace) const;
+    // The same, mapped from this object's coordinates by `matrix`.
+    geom::Rectangle boundsThrough(const geom::Matrix& matrix) const;
+
+    // Whether a point (in this object's coordinates) lies on its own drawing or picture.
+    virtual bool hitTestContent(geom::Point localPoint) const;
+    // Whether a point lies on this object's content or on that of a visible object it shows.
+    bool hitTestShape(geom::Point localPoint) const;
+
+    // What the renderer draws above this object's own content, bottom first: a container's children,
+    // a button's shown state.
+    virtual std::span<const std::shared_ptr<DisplayObject>> displayedChildren() const { return {}; }
+    // The vector drawing this object shows, if any.
+    virtual const Graphics* contentGraphics() const { return nullptr; }
+
+    // Whether anything that shows here changed since markRendered(): the properties above, the
+    // content, and everything below.
+    bool changedSinceRender() const;
+    void markRendered();
+
+    // One frame step: advance clips, from this object down, in child order.
+    virtual void _enterFrame(int deltaMilliseconds);
+    // Stops every movie clip from this object down.
+    virtual void _stopAllMovieClips();
+
+protected:
+    DisplayObject() = default;
+
+    // The second construction step; an override calls its base first.
+    virtual void _initialize() {}
+    // The bounds of this object's own drawing or picture, in its coordinates.
+    virtual geom::Rectangle contentBounds() const { return {}; }
+    virtual bool contentChangedSinceRender() const { return false; }
+    virtual void markContentRendered() {}
+    void markChanged() { changed_ = true; }
+
+    std::vector<std::shared_ptr<events::EventDispatcher>> propagationPath(const events::Event& event) const override;
+
+    // Links a shown object below this one (a child, a button state) or unlinks it with null.
+    static void setOwner(DisplayObject& object, const std::shared_ptr<DisplayObject>& owner);
+    // Sets the stage of this object and everything it shows.
+    void setStageBelow(const std::shared_ptr<Stage>& stage);
+    // This object and everything it shows, top-down, for broadcasting an event to them.
+    void collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& objects);
+    void dispatchToSubtree(const char* type);
+
+    std::weak_ptr<Stage> stage_;
+
+private:
+    friend class DisplayObjectContainer;
+    friend class SimpleButton;
+
+    void rebuildLinearPart();
+
+    geom::Matrix matrix_;
+    double scaleX_ = 1;
+    double scaleY_ = 1;
+    double rotation_ = 0;
+    geom::ColorTransform colorTransform_;
+    bool visible_ = true;
+    std::string name_;
+    std::shared_ptr<DisplayObject> mask_;
+    int maskUsers_ = 0;
+    BlendMode blendMode_;
+    std::vector<filters::BitmapFilter> filters_;
+    bool cacheAsBitmap_ = false;
+    std::weak_ptr<DisplayObject> owner_;
+    bool changed_ = true;
+};
+
+}  // namespace view::display

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "kit/view/display/GraphicsDrawing.h"
+#include "kit/view/display/GraphicsStyles.h"
+#include "kit/view/geom/Matrix.h"
+#include "kit/view/geom/Rectangle.h"
+
+namespace view::display {
+
+// The vector drawing of a shape or sprite: a recorded list of drawing commands, in call order.
+// Fills use the even-odd rule; a fill's open outline is closed back to its start.
+class Graphics {
+public:
+    struct BeginFill {
+        FillStyle fill;
+        friend bool operator==(const BeginFill&, const BeginFill&) = default;
+    };
+    struct EndFill {
+        friend bool operator==(const EndFill&, const EndFill&) = default;
+    };
+    // A line style, or none when the lines that follow are not drawn.
+    struct SetLineStyle {
+        std::optional<LineStyle> style;
+        friend bool operator==(const SetLineStyle&, const SetLineStyle&) = default;
+    };
+    struct MoveTo {
+        geom::Point point;
+        friend bool operator==(const MoveTo&, const MoveTo&) = default;
+    };
+    struct LineTo {
+        geom::Point point;
+        friend bool operator==(const LineTo&, const LineTo&) = default;
+    };
+    struct CurveTo {
+        geom::Point control;
+        geom::Point anchor;
+        friend bool operator==(const CurveTo&, const CurveTo&) = default;
+    };
+    using Command = std::variant<BeginFill, EndFill, SetLineStyle, MoveTo, LineTo, CurveTo>;
+
+    Graphics() = default;
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    void beginFill(std::uint32_t color, double alpha = 1);
+    // `colors`, `alphas` and `ratios` pair up by index; stops beyond the shortest list are dropped.
+    // No matrix means the unit gradient square as it stands.
+    void beginGradientFill(GradientType type, const std::vector<std::int32_t>& colors,
+                           const std::vector<double>& alphas, const std::vector<std::int32_t>& ratios,
+                           const std::optional<geom::Matrix>& matrix = std::nullopt,
+                           SpreadMethod spreadMethod = SpreadMethod::Pad,
+                           InterpolationMethod interpolationMethod = InterpolationMethod::Rgb,
+                           double focalPointRatio = 0);
+    void beginGradientFill(const Gradient& gradient);
+    // Null bitmap data starts no fill.
+    void beginBitmapFill(std::shared_ptr<BitmapData> bitmapData,
+                         const std::optional<geom::Matrix>& matrix = std::nullopt,
+                         BitmapRepeat repeat = BitmapRepeat::Repeat, Smoothing smoothing = Smoothing::Off);
+    void endFill();
+
+    // No line for the segments that follow.
+    void lineStyle();
+    void lineStyle(const LineStyle& style);
+
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    // A quadratic curve.
+    void curveTo(double controlX, double controlY, double anchorX, double anchorY);
+
+    // Conveniences built from the calls above.
+    void drawRect(double x, double y, double width, double height);
+    void drawEllipse(double x, double y, double width, double height);
+    void drawCircle(double centerX, double centerY, double radius);
+
+    void clear();
+    // This drawing becomes a copy of `source`'s (bitmap data is shared, not copied).
+    void copyFrom(const Graphics& source);
+
+    const std::vector<Command>& commands() const { return commands_; }
+    bool isEmpty() const { return commands_.empty(); }
+
+    // The drawing as fill and stroke items, ready to paint; rebuilt after each change.
+    const GraphicsDrawing& drawing() const;
+
+    // The bounds of fills and strokes (strokes grown by half their thickness); empty when nothing is drawn.
+    geom::Rectangle bounds() const;
+    // True when the point lies inside a fill, by the even-odd rule.
+    bool hitTestPoint(double localX, double localY) const;
+
+    // Grows by one on every change; a renderer compares it with the value it saw last.
+    std::uint64_t changeCount() const { return changeCount_; }
+
+private:
+    void append(Command command);
+
+    std::vector<Command> commands_;
+    std::uint64_t changeCount_ = 0;
+    mutable std::optional<GraphicsDrawing> drawing_;
+};
+
+}  // namespace view::display

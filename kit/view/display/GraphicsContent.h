@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "kit/view/display/Graphics.h"
+#include "kit/view/geom/Point.h"
+#include "kit/view/geom/Rectangle.h"
+
+namespace view::display {
+
+// The vector drawing a display object owns, with the change count it showed at the last render.
+class GraphicsContent {
+public:
+    GraphicsContent() : graphics_(std::make_shared<Graphics>()) {}
+
+    const std::shared_ptr<Graphics>& graphics() const { return graphics_; }
+    geom::Rectangle bounds() const { return graphics_->bounds(); }
+    bool hitTest(geom::Point point) const { return graphics_->hitTestPoint(point.x, point.y); }
+    bool changedSinceRender() const { return graphics_->changeCount() != renderedChangeCount_; }
+    void markRendered() { renderedChangeCount_ = graphics_->changeCount(); }
+
+private:
+    std::shared_ptr<Graphics> graphics_;
+    std::uint64_t renderedChangeCount_ = 0;
+};
+
+}  // namespace view::display

@@ -1,0 +1,113 @@
+#include "kit/view/display/Stage.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "kit/view/display/PointerTargeting.h"
+#include "kit/view/events/MouseEvent.h"
+#include "kit/view/utils/TimerScheduler.h"
+
+namespace view::display {
+
+Stage::Stage(std::shared_ptr<const core::app::Clock> clock, int width, int height)
+    : clock_(std::move(clock)),
+      timers_(utils::TimerScheduler::create(clock_)),
+      lastStepTime_(clock_->milliseconds()),
+      width_(width),
+      height_(height) {}
+
+void Stage::_initialize() {
+    DisplayObjectContainer::_initialize();
+    stage_ = std::static_pointer_cast<Stage>(shared_from_this());
+}
+
+void Stage::resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    markChanged();
+    dispatchEvent(events::Event(events::Event::RESIZE));
+}
+
+void Stage::setColor(std::uint32_t color) {
+    if (color_ == color) return;
+    color_ = color;
+    markChanged();
+}
+
+void Stage::step() {
+    const std::int64_t time = now();
+    const std::int64_t elapsed = std::clamp<std::int64_t>(time - lastStepTime_, 0, std::numeric_limits<int>::max());
+    lastStepTime_ = time;
+
+    if (pointer_) trackPointer(*pointer_);
+    timers_->fireDueTimers();
+    broadcast(events::Event::ENTER_FRAME);
+    broadcast(events::Event::FRAME_CONSTRUCTED);
+    broadcast(events::Event::EXIT_FRAME);
+    _enterFrame(static_cast<int>(elapsed));
+}
+
+void Stage::broadcast(const char* type) {
+    std::vector<std::shared_ptr<DisplayObject>> objects;
+    collectSubtree(objects);
+    for (const auto& object : objects) {
+        if (object->hasEventListener(type)) object->dispatchEvent(events::Event(type));
+    }
+}
+
+geom::Point Stage::toStage(double windowX, double windowY) const {
+    return {windowX * scaleFactor_, windowY * scaleFactor_};
+}
+
+std::shared_ptr<InteractiveObject> Stage::pointerTargetAt(geom::Point stagePoint) {
+    auto target = findPointerTarget(std::static_pointer_cast<Stage>(shared_from_this()), stagePoint);
+    if (target) return target;
+    return std::static_pointer_cast<Stage>(shared_from_this());
+}
+
+std::shared_ptr<InteractiveObject> Stage::trackPointer(geom::Point stagePoint) {
+    pointer_ = stagePoint;
+    const std::shared_ptr<InteractiveObject> target = pointerTargetAt(stagePoint);
+    const std::shared_ptr<InteractiveObject> previous = hovered_.lock();
+    cursor_ = cursorFor(target);
+    if (target == previous) return target;
+    hovered_ = target;
+    if (previous) dispatchMouse(events::MouseEvent::MOUSE_OUT, previous, stagePoint, target);
+    dispatchMouse(events::MouseEvent::MOUSE_OVER, target, stagePoint, previous);
+    return target;
+}
+
+void Stage::pointerMove(double windowX, double windowY) {
+    const geom::Point stagePoint = toStage(windowX, windowY);
+    const auto target = trackPointer(stagePoint);
+    dispatchMouse(events::MouseEvent::MOUSE_MOVE, target, stagePoint);
+}
+
+void Stage::pointerDown(double windowX, double windowY) {
+    const geom::Point stagePoint = toStage(windowX, windowY);
+    buttonDown_ = true;
+    const auto target = trackPointer(stagePoint);
+    pressed_ = target;
+    dispatchMouse(events::MouseEvent::MOUSE_DOWN, target, stagePoint);
+}
+
+void Stage::pointerUp(double windowX, double windowY) {
+    const geom::Point stagePoint = toStage(windowX, windowY);
+    buttonDown_ = false;
+    const auto target = trackPointer(stagePoint);
+    const auto pressed = std::exchange(pressed_, {}).lock();
+    dispatchMouse(events::MouseEvent::MOUSE_UP, target, stagePoint);
+    if (pressed == target) dispatchMouse(events::MouseEvent::CLICK, target, stagePoint);
+}
+
+void Stage::dispatchMouse(const char* type, const std::shared_ptr<InteractiveObject>& target, geom::Point stagePoint,
+                          const std::shared_ptr<InteractiveObject>& related) {
+    events::MouseEvent event(type, stagePoint, target->globalToLocal(stagePoint));
+    event.setButtonDown(buttonDown_);
+    event.setRelatedObject(related);
+    target->dispatchEvent(event);
+}
+
+}  // namespace view::display

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "kit/core/app/Clock.h"
+#include "kit/view/display/DisplayObjectContainer.h"
+#include "kit/view/geom/Point.h"
+
+namespace view::utils {
+class TimerScheduler;
+}
+
+namespace view::display {
+
+// The root of the display tree, shown in the window.
+//
+// Once per frame the window's loop calls step(): due timers fire, every object on the stage that
+// listens for "enterFrame", "frameConstructed" and "exitFrame" gets each event in turn (the stage
+// first, then the tree top-down), and then the tree advances by the milliseconds since the previous
+// step, so an "enterFrame" listener sees the frame reached in the step before.
+//
+// Pointer input arrives in window coordinates; stage coordinates are window coordinates times the
+// scale factor. The stage finds the target (see findPointerTarget; the stage itself when nothing else
+// is hit), dispatches "mouseMove", "mouseOver"/"mouseOut", "mouseDown", "mouseUp" and, for a press and
+// release on the same object, "click", and keeps the cursor the window should show.
+class Stage : public DisplayObjectContainer {
+public:
+    static std::shared_ptr<Stage> create(std::shared_ptr<const core::app::Clock> clock, int width, int height) {
+        return construct<Stage>(std::move(clock), width, height);
+    }
+    Stage(std::shared_ptr<const core::app::Clock> clock, int width, int height);
+
+    int stageWidth() const { return width_; }
+    int stageHeight() const { return height_; }
+    // Takes the new size and dispatches "resize".
+    void resize(int width, int height);
+    std::uint32_t color() const { return color_; }
+    void setColor(std::uint32_t color);
+    double frameRate() const { return frameRate_; }
+    void setFrameRate(double frameRate) { frameRate_ = frameRate; }
+    // Stage pixels per window coordinate unit.
+    double scaleFactor() const { return scaleFactor_; }
+    void setScaleFactor(double scaleFactor) { scaleFactor_ = scaleFactor; }
+    // Whether errors escaping listeners are turned into events instead of leaving the loop; never
+    // enabled in this player.
+    bool uncaughtErrorEvents() const { return uncaughtErrorEvents_; }
+    void setUncaughtErrorEvents(bool enabled) { uncaughtErrorEvents_ = enabled; }
+
+    const std::shared_ptr<utils::TimerScheduler>& timers() const { return timers_; }
+    std::int64_t now() const { return clock_->milliseconds(); }
+
+    // One frame step; see above.
+    void step();
+
+    void pointerMove(double windowX, double windowY);
+    void pointerDown(double windowX, double windowY);
+    void pointerUp(double windowX, double windowY);
+    double mouseX() const { return pointer_ ? pointer_->x : 0; }
+    double mouseY() const { return pointer_ ? pointer_->y : 0; }
+    // "button" while the pointer is over a button or a sprite in button mode, else "arrow".
+    std::string_view cursor() const { return cursor_; }
+    // The object a pointer at this stage position targets: the stage when nothing else is hit.
+    std::shared_ptr<InteractiveObject> pointerTargetAt(geom::Point stagePoint);
+
+protected:
+    void _initialize() override;
+
+private:
+    void broadcast(const char* type);
+    geom::Point toStage(double windowX, double windowY) const;
+    // Moves the pointer, dispatching "mouseOut" and "mouseOver" when its target changes; answers the
+    // target.
+    std::shared_ptr<InteractiveObject> trackPointer(geom::Point stagePoint);
+    void dispatchMouse(const char* type, const std::shared_ptr<InteractiveObject>& target, geom::Point stagePoint,
+                       const std::shared_ptr<InteractiveObject>& related = nullptr);
+
+    std::shared_ptr<const core::app::Clock> clock_;
+    std::shared_ptr<utils::TimerScheduler> timers_;
+    std::int64_t lastStepTime_;
+    int width_;
+    int height_;
+    std::uint32_t color_ = 0xFFFFFF;
+    double frameRate_ = 30;
+    double scaleFactor_ = 1;
+    bool uncaughtErrorEvents_ = false;
+
+    std::optional<geom::Point> pointer_;
+    bool buttonDown_ = false;
+    std::weak_ptr<InteractiveObject> hovered_;
+    std::weak_ptr<InteractiveObject> pressed_;
+    std::string_view cursor_ = "arrow";
+};
+
+}  // namespace view::display

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kit/view/events/Event.h"
+
+namespace view::events {
+
+// The window entered or left full-screen mode.
+class FullScreenEvent : public Event {
+public:
+    static constexpr const char* FULL_SCREEN = "fullScreen";
+
+    explicit FullScreenEvent(std::string type) : Event(std::move(type)) {}
+
+    bool fullScreen() const { return fullScreen_; }
+    void setFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+
+private:
+    bool fullScreen_ = false;
+};
+
+}  // namespace view::events

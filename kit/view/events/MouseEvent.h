@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "kit/view/events/Event.h"
+#include "kit/view/geom/Point.h"
+
+namespace view::events {
+
+// A pointer event. Mouse events bubble; the position is given on the stage and in the coordinates of
+// the target.
+class MouseEvent : public Event {
+public:
+    static constexpr const char* CLICK = "click";
+    static constexpr const char* MOUSE_DOWN = "mouseDown";
+    static constexpr const char* MOUSE_MOVE = "mouseMove";
+    static constexpr const char* MOUSE_OUT = "mouseOut";
+    static constexpr const char* MOUSE_OVER = "mouseOver";
+    static constexpr const char* MOUSE_UP = "mouseUp";
+
+    explicit MouseEvent(std::string type, geom::Point stagePosition = {}, geom::Point localPosition = {})
+        : Event(std::move(type), true), stagePosition_(stagePosition), localPosition_(localPosition) {}
+
+    double stageX() const { return stagePosition_.x; }
+    double stageY() const { return stagePosition_.y; }
+    double localX() const { return localPosition_.x; }
+    double localY() const { return localPosition_.y; }
+
+    // Whether the primary button was held when the event happened.
+    bool buttonDown() const { return buttonDown_; }
+    void setButtonDown(bool down) { buttonDown_ = down; }
+
+    // For "mouseOver" the object the pointer left, for "mouseOut" the one it entered; may be null.
+    const std::shared_ptr<EventDispatcher>& relatedObject() const { return relatedObject_; }
+    void setRelatedObject(std::shared_ptr<EventDispatcher> object) { relatedObject_ = std::move(object); }
+
+private:
+    geom::Point stagePosition_;
+    geom::Point localPosition_;
+    bool buttonDown_ = false;
+    std::shared_ptr<EventDispatcher> relatedObject_;
+};
+
+}  // namespace view::events

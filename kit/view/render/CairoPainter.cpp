@@ -1,0 +1,166 @@
+#include "kit/view/render/CairoPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/view/render/CairoHandles.h"
+#include "kit/view/render/CairoPath.h"
+#include "kit/view/render/FillPatterns.h"
+#include "kit/view/render/PixelColorTransform.h"
+
+namespace view::render {
+
+namespace {
+
+void setMatrix(cairo_t* context, const geom::Matrix& matrix) {
+    const cairo_matrix_t cairoMatrix = toCairoMatrix(matrix);
+    cairo_set_matrix(context, &cairoMatrix);
+}
+
+// Fills the current path with a pattern. A colour transform beyond a plain alpha multiplier is applied to
+// the painted pixels in an offscreen group bounded by the path.
+void fillWithPattern(cairo_t* context, cairo_pattern_t* pattern, const geom::ColorTransform& transform) {
+    if (transform.isIdentity()) {
+        cairo_set_source(context, pattern);
+        cairo_fill(context);
+        return;
+    }
+    cairo_clip(context);
+    if (transform.isAlphaOnly()) {
+        cairo_set_source(context, pattern);
+        cairo_paint_with_alpha(context, std::clamp(transform.alphaMultiplier, 0.0, 1.0));
+        return;
+    }
+    cairo_push_group(context);
+    cairo_set_source(context, pattern);
+    cairo_paint(context);
+    cairo_surface_t* group = cairo_get_group_target(context);
+    if (cairo_surface_get_type(group) == CAIRO_SURFACE_TYPE_IMAGE) transformPixels(group, transform);
+    cairo_pop_group_to_source(context);
+    cairo_paint(context);
+}
+
+void fillOpaque(cairo_t* context) {
+    cairo_set_source_rgba(context, 0, 0, 0, 1);
+    cairo_fill(context);
+}
+
+void paintFill(cairo_t* context, const display::FillItem& item, const PaintState& state) {
+    SavedState saved(context);
+    setMatrix(context, state.matrix);
+    cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_new_path(context);
+    appendOutline(context, item.outline, OutlineClosing::Open);
+    if (state.mode == PaintMode::Coverage) {
+        fillOpaque(context);
+        return;
+    }
+    if (const auto* solid = std::get_if<display::SolidFill>(&item.fill)) {
+        setSourceColor(context, transformColor(colorFromRgb(solid->color, solid->alpha), state.colorTransform));
+        cairo_fill(context);
+    } else if (const auto* gradient = std::get_if<display::GradientFill>(&item.fill)) {
+        PatternHandle pattern = createGradientPattern(gradient->gradient, state.colorTransform);
+        if (!pattern) return;
+        cairo_set_source(context, pattern.get());
+        cairo_fill(context);
+    } else {
+        const auto& bitmap = std::get<display::BitmapFill>(item.fill);
+        if (!bitmap.bitmapData) return;
+        PatternHandle pattern = createBitmapPattern(*bitmap.bitmapData, bitmap.matrix, bitmap.repeat, bitmap.smoothing);
+        if (!pattern) return;
+        fillWithPattern(context, pattern.get(), state.colorTransform);
+    }
+}
+
+cairo_line_cap_t toCap(display::CapsStyle caps) {
+    switch (caps) {
+        case display::CapsStyle::None:
+            return CAIRO_LINE_CAP_BUTT;
+        case display::CapsStyle::Square:
+            return CAIRO_LINE_CAP_SQUARE;
+        case display::CapsStyle::Round:
+            break;
+    }
+    return CAIRO_LINE_CAP_ROUND;
+}
+
+cairo_line_join_t toJoin(display::JointStyle joints) {
+    switch (joints) {
+        case display::JointStyle::Bevel:
+            return CAIRO_LINE_JOIN_BEVEL;
+        case display::JointStyle::Miter:
+            return CAIRO_LINE_JOIN_MITER;
+        case display::JointStyle::Round:
+            break;
+    }
+    return CAIRO_LINE_JOIN_ROUND;
+}
+
+// The line width in device pixels for the modes that do not scale with the whole matrix.
+double deviceLineWidth(const display::LineStyle& style, const geom::Matrix& matrix) {
+    if (style.thickness <= 0) return 1;
+    switch (style.scaleMode) {
+        case display::LineScaleMode::Horizontal:
+            return style.thickness * std::hypot(matrix.a, matrix.b);
+        case display::LineScaleMode::Vertical:
+            return style.thickness * std::hypot(matrix.c, matrix.d);
+        case display::LineScaleMode::None:
+        case display::LineScaleMode::Normal:
+            break;
+    }
+    return style.thickness;
+}
+
+void paintStroke(cairo_t* context, const display::StrokeItem& item, const PaintState& state) {
+    const display::LineStyle& style = item.style;
+    SavedState saved(context);
+    setMatrix(context, state.matrix);
+    cairo_new_path(context);
+    appendOutline(context, item.outline, OutlineClosing::WhereEndsMeet);
+    if (style.thickness > 0 && style.scaleMode == display::LineScaleMode::Normal) {
+        cairo_set_line_width(context, style.thickness);
+    } else {
+        // The path is already in device space; the width is set after leaving the shape's matrix.
+        cairo_identity_matrix(context);
+        cairo_set_line_width(context, deviceLineWidth(style, state.matrix));
+    }
+    cairo_set_line_cap(context, toCap(style.caps));
+    cairo_set_line_join(context, toJoin(style.joints));
+    cairo_set_miter_limit(context, std::max(1.0, style.miterLimit));
+    if (state.mode == PaintMode::Coverage) {
+        cairo_set_source_rgba(context, 0, 0, 0, 1);
+    } else {
+        setSourceColor(context, transformColor(colorFromRgb(style.color, style.alpha), state.colorTransform));
+    }
+    cairo_stroke(context);
+}
+
+}  // namespace
+
+void paintDrawing(cairo_t* context, const display::GraphicsDrawing& drawing, const PaintState& state) {
+    if (!isInvertible(state.matrix)) return;
+    for (const display::DrawingItem& item : drawing.items) {
+        if (const auto* fill = std::get_if<display::FillItem>(&item))
+            paintFill(context, *fill, state);
+        else
+            paintStroke(context, std::get<display::StrokeItem>(item), state);
+    }
+}
+
+void paintBitmap(cairo_t* context, const display::BitmapData& bitmapData, display::Smoothing smoothing,
+                 const PaintState& state) {
+    if (!isInvertible(state.matrix)) return;
+    SavedState saved(context);
+    setMatrix(context, state.matrix);
+    cairo_new_path(context);
+    cairo_rectangle(context, 0, 0, bitmapData.width(), bitmapData.height());
+    if (state.mode == PaintMode::Coverage) {
+        fillOpaque(context);
+        return;
+    }
+    // Padding keeps smoothed edges crisp: the rectangle's edge, not the sampling, bounds the picture.
+    PatternHandle pattern = createBitmapPattern(bitmapData, geom::Matrix{}, display::BitmapRepeat::Clamp, smoothing);
+    fillWithPattern(context, pattern.get(), state.colorTransform);
+}
+
+}  // namespace view::render

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cairo.h>
+
+#include "kit/view/display/BitmapData.h"
+#include "kit/view/display/GraphicsDrawing.h"
+#include "kit/view/geom/ColorTransform.h"
+#include "kit/view/geom/Matrix.h"
+
+namespace view::render {
+
+// Colour paints what the drawing shows; Coverage paints every drawn pixel opaque, for masks.
+enum class PaintMode { Color, Coverage };
+
+struct PaintState {
+    geom::Matrix matrix;  // drawing coordinates to device pixels
+    geom::ColorTransform colorTransform;
+    PaintMode mode = PaintMode::Color;
+};
+
+// Paints the fills and strokes of a drawing in order.
+void paintDrawing(cairo_t* context, const display::GraphicsDrawing& drawing, const PaintState& state);
+// Paints bitmap pixels (0, 0)-(width, height) mapped by the state's matrix.
+void paintBitmap(cairo_t* context, const display::BitmapData& bitmapData, display::Smoothing smoothing,
+                 const PaintState& state);
+
+}  // namespace view::render

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "kit/view/display/DisplayObject.h"
+#include "kit/view/render/Renderer.h"
+#include "kit/view/render/TransformStack.h"
+
+namespace view::render {
+
+// Turns a display tree into renderer calls, bottom to top: each visible object's own drawing or picture,
+// then what it shows above it, with concatenated transforms, masks and layers. An object serving as a
+// mask is drawn only as the mask of the objects it clips.
+class DisplayListWalker {
+public:
+    explicit DisplayListWalker(Renderer& renderer) : renderer_(renderer) {}
+
+    void renderFrame(const display::DisplayObject& root, const FrameSetup& setup);
+
+private:
+    void renderObject(const display::DisplayObject& object, TransformStack& stack);
+    void renderMasked(const display::DisplayObject& object, TransformStack& stack);
+    void renderWithEffects(const display::DisplayObject& object, TransformStack& stack);
+    void renderContent(const display::DisplayObject& object, const RenderState& state);
+    void renderMaskShape(const display::DisplayObject& mask);
+    void renderCoverage(const display::DisplayObject& object, TransformStack& stack);
+
+    Renderer& renderer_;
+    geom::Matrix rootMatrix_;
+};
+
+}  // namespace view::render

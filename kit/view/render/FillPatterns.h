@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cairo.h>
+
+#include "kit/view/display/BitmapData.h"
+#include "kit/view/display/GraphicsStyles.h"
+#include "kit/view/geom/ColorTransform.h"
+#include "kit/view/render/CairoHandles.h"
+
+namespace view::render {
+
+// Half the side of the unit gradient square.
+inline constexpr double GRADIENT_HALF_SIZE = 819.2;
+
+// A pattern in shape coordinates for the gradient, its stops passed through the colour transform.
+// Null when the gradient has no stops or its matrix cannot be inverted.
+PatternHandle createGradientPattern(const display::Gradient& gradient, const geom::ColorTransform& transform);
+
+// A pattern in shape coordinates over the bitmap's pixels mapped by `matrix`; null when the matrix cannot
+// be inverted.
+PatternHandle createBitmapPattern(const display::BitmapData& bitmapData, const geom::Matrix& matrix,
+                                  display::BitmapRepeat repeat, display::Smoothing smoothing);
+
+// The cairo matrix of a geometry matrix.
+cairo_matrix_t toCairoMatrix(const geom::Matrix& matrix);
+// False for a matrix cairo cannot use (it would put the context into an error state).
+bool isInvertible(const geom::Matrix& matrix);
+
+}  // namespace view::render

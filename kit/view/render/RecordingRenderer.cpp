@@ -1,0 +1,73 @@
+#include "kit/view/render/RecordingRenderer.h"
+
+#include <sstream>
+
+#include "kit/view/display/BitmapData.h"
+
+namespace view::render {
+
+std::string RecordingRenderer::describe(const RenderState& state) const {
+    std::ostringstream text;
+    const geom::Matrix& m = state.matrix;
+    text << "matrix(" << m.a << ' ' << m.b << ' ' << m.c << ' ' << m.d << ' ' << m.tx << ' ' << m.ty << ')';
+    const geom::ColorTransform& ct = state.colorTransform;
+    if (ct.isAlphaOnly()) {
+        if (ct.alphaMultiplier != 1) text << " alpha " << ct.alphaMultiplier;
+    } else {
+        text << " colorTransform(" << ct.redMultiplier << ' ' << ct.greenMultiplier << ' ' << ct.blueMultiplier << ' '
+             << ct.alphaMultiplier << ' ' << ct.redOffset << ' ' << ct.greenOffset << ' ' << ct.blueOffset << ' '
+             << ct.alphaOffset << ')';
+    }
+    return text.str();
+}
+
+void RecordingRenderer::beginFrame(const FrameSetup& setup) {
+    calls_.clear();
+    graphicsDrawn_.clear();
+    statesDrawn_.clear();
+    std::ostringstream text;
+    text << "beginFrame " << setup.width << 'x' << setup.height;
+    calls_.push_back(text.str());
+}
+
+void RecordingRenderer::drawGraphics(const display::Graphics& graphics, const RenderState& state) {
+    graphicsDrawn_.push_back(&graphics);
+    statesDrawn_.push_back(state);
+    calls_.push_back("graphics #" + std::to_string(graphicsDrawn_.size()) + ' ' + describe(state));
+}
+
+void RecordingRenderer::drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
+                                   const RenderState& state) {
+    statesDrawn_.push_back(state);
+    std::ostringstream text;
+    text << "bitmap " << bitmapData.width() << 'x' << bitmapData.height()
+         << (smoothing == display::Smoothing::On ? " smooth " : " ") << describe(state);
+    calls_.push_back(text.str());
+}
+
+void RecordingRenderer::beginMask() {
+    calls_.push_back("beginMask");
+}
+
+void RecordingRenderer::beginMaskedContent() {
+    calls_.push_back("beginMaskedContent");
+}
+
+void RecordingRenderer::endMask() {
+    calls_.push_back("endMask");
+}
+
+void RecordingRenderer::beginLayer(const LayerEffects& effects) {
+    calls_.push_back("beginLayer " + std::string(effects.blendMode.toString()) + " filters " +
+                     std::to_string(effects.filters.size()));
+}
+
+void RecordingRenderer::endLayer() {
+    calls_.push_back("endLayer");
+}
+
+void RecordingRenderer::endFrame() {
+    calls_.push_back("endFrame");
+}
+
+}  // namespace view::render

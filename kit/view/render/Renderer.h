@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/view/display/BlendMode.h"
+#include "kit/view/display/GraphicsStyles.h"
+#include "kit/view/filters/BitmapFilter.h"
+#include "kit/view/geom/ColorTransform.h"
+#include "kit/view/geom/Matrix.h"
+
+namespace view::display {
+class BitmapData;
+class Graphics;
+}  // namespace view::display
+
+namespace view::render {
+
+// Where and how a piece of content is drawn: its matrix to frame pixels and its colour transform, both
+// concatenated down the display tree.
+struct RenderState {
+    geom::Matrix matrix;
+    geom::ColorTransform colorTransform;
+    friend bool operator==(const RenderState&, const RenderState&) = default;
+};
+
+struct FrameSetup {
+    int width = 0;
+    int height = 0;
+    std::uint32_t backgroundColor = 0xFFFFFFFF;  // 0xAARRGGBB, not premultiplied
+    geom::Matrix rootMatrix;                     // root coordinates to frame pixels (the stage scale)
+    friend bool operator==(const FrameSetup&, const FrameSetup&) = default;
+};
+
+// What an offscreen layer does to its content when it is composited.
+struct LayerEffects {
+    display::BlendMode blendMode;
+    std::vector<filters::BitmapFilter> filters;
+};
+
+// The drawing calls a display list turns into. Masks and layers nest:
+//   beginMask, (draws of the mask's shape), beginMaskedContent, (draws shown through it), endMask;
+//   beginLayer, (draws), endLayer.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual void beginFrame(const FrameSetup& setup) = 0;
+    virtual void drawGraphics(const display::Graphics& graphics, const RenderState& state) = 0;
+    // The bitmap's pixels from (0, 0) to (width, height), mapped by the state's matrix.
+    virtual void drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
+                            const RenderState& state) = 0;
+    virtual void beginMask() = 0;
+    virtual void beginMaskedContent() = 0;
+    virtual void endMask() = 0;
+    virtual void beginLayer(const LayerEffects& effects) = 0;
+    virtual void endLayer() = 0;
+    virtual void endFrame() = 0;
+};
+
+}  // namespace view::render

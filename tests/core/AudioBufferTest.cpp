@@ -1,0 +1,146 @@
+#include "kit/core/media/AudioBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TemporaryDirectory.h"
+#include "kit/core/Conversions.h"
+#include "kit/core/app/MainQueue.h"
+
+namespace core::media {
+namespace {
+
+// bell.ogg: the freedesktop sound theme's "bell", stereo Vorbis at 44100 Hz in two audio pages.
+const std::string SAMPLE = "bell.ogg";
+
+std::string dataPath(const std::string& name) {
+    return std::string(MERROWIN_TEST_DATA) + "/" + name;
+}
+
+template <typename T>
+bool finish(const app::Future<T>& future) {
+    return app::MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
+}
+
+utils::BytesPtr sampleBytes(std::size_t length = SIZE_MAX) {
+    auto bytes = utils::Bytes::fromFile(dataPath(SAMPLE));
+    if (length < bytes->length()) bytes->data().resize(length);
+    return bytes;
+}
+
+// The granule position of the file's last Ogg page: for Vorbis, the number of sample frames.
+std::int64_t lastGranulePosition(const utils::Bytes& bytes) {
+    const std::string_view data(reinterpret_cast<const char*>(bytes.data().data()), bytes.length());
+    const std::size_t page = data.rfind("OggS");
+    std::int64_t granule = 0;
+    for (int index = 7; index >= 0; --index) {
+        granule = granule * 256 + static_cast<std::uint8_t>(data[page + 6 + static_cast<std::size_t>(index)]);
+    }
+    return granule;
+}
+
+TEST(AudioBufferTest, DecodesVorbisIntoPcm) {
+    const AudioBufferPtr buffer = AudioBuffer::fromFile(dataPath(SAMPLE));
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->className(), "core.media.AudioBuffer");
+    EXPECT_EQ(buffer->channels, 2);
+    EXPECT_EQ(buffer->sampleRate, 44100);
+    EXPECT_EQ(buffer->bitsPerSample, 16);
+    EXPECT_EQ(static_cast<std::int64_t>(buffer->frameCount()), lastGranulePosition(*sampleBytes()));
+    EXPECT_EQ(buffer->samples.size(), 2 * buffer->frameCount());
+    const auto loudest = std::ranges::max(buffer->samples, {}, [](std::int16_t sample) { return std::abs(sample); });
+    EXPECT_GT(std::abs(loudest), 1000) << "the decoded sound is silent";
+}
+
+TEST(AudioBufferTest, DamagedBytesGiveNull) {
+    const std::size_t length = sampleBytes()->length();
+    struct Case {
+        const char* label;
+        utils::BytesPtr bytes;
+    };
+    const std::vector<Case> cases{
+        {"null", nullptr},
+        {"empty", utils::Bytes::create()},
+        {"garbage", utils::Bytes::ofString(std::string(5000, '\x5a'))},
+        {"cut in the first page", sampleBytes(20)},
+        {"cut in the headers", sampleBytes(length / 2)},
+        {"cut in the last page", sampleBytes(length - 2)},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(AudioBuffer::fromBytes(test.bytes), nullptr) << test.label;
+    }
+}
+
+TEST(AudioBufferTest, SoundCutShortGivesNullRatherThanPart) {
+    // Cut before the last page, the first audio page still decodes cleanly but the end of the
+    // stream is missing; that is a damaged file, not a shorter sound.
+    const auto whole = sampleBytes();
+    const std::string_view data(reinterpret_cast<const char*>(whole->data().data()), whole->length());
+    const std::size_t lastPage = data.rfind("OggS");
+    ASSERT_NE(lastPage, std::string_view::npos);
+    EXPECT_EQ(AudioBuffer::fromBytes(sampleBytes(lastPage)), nullptr);
+}
+
+TEST(AudioBufferTest, MissingFileGivesNull) {
+    EXPECT_EQ(AudioBuffer::fromFile(dataPath("no-such.ogg")), nullptr);
+}
+
+TEST(AudioBufferTest, LoadFromFileDecodesWithByteProgress) {
+    const auto future = AudioBuffer::loadFromFile(dataPath(SAMPLE));
+    std::int64_t lastLoaded = 0;
+    std::int64_t lastTotal = 0;
+    future.onProgress([&](std::int64_t loaded, std::int64_t total) {
+        lastLoaded = loaded;
+        lastTotal = total;
+    });
+    ASSERT_TRUE(finish(future));
+    ASSERT_TRUE(future.isComplete()) << toText(future.error());
+    EXPECT_EQ(future.value()->sampleRate, 44100);
+    const auto size = static_cast<std::int64_t>(sampleBytes()->length());
+    EXPECT_EQ(lastLoaded, size);
+    EXPECT_EQ(lastTotal, size);
+}
+
+class AudioBufferFilesTest : public testing::Test {
+protected:
+    testing_support::TemporaryDirectory directory;
+    const std::string missing = dataPath("no-such.ogg");
+    const std::string garbage = directory.write("garbage.ogg", "OggS and then nothing of use");
+    const std::string good = dataPath(SAMPLE);
+};
+
+TEST_F(AudioBufferFilesTest, LoadFromFileFailuresNameTheirCause) {
+    const auto absent = AudioBuffer::loadFromFile(missing);
+    const auto damaged = AudioBuffer::loadFromFile(garbage);
+    ASSERT_TRUE(finish(absent));
+    ASSERT_TRUE(finish(damaged));
+    EXPECT_EQ(toText(absent.error()), "Cannot open file " + missing);
+    EXPECT_EQ(toText(damaged.error()), "Cannot decode audio " + garbage);
+}
+
+TEST_F(AudioBufferFilesTest, LoadFromFilesTakesTheFirstThatDecodes) {
+    const auto future = AudioBuffer::loadFromFiles({missing, garbage, good, missing});
+    ASSERT_TRUE(finish(future));
+    ASSERT_TRUE(future.isComplete()) << toText(future.error());
+    EXPECT_EQ(future.value()->channels, 2);
+}
+
+TEST_F(AudioBufferFilesTest, LoadFromFilesFailsWhenNoneDecodes) {
+    const auto none = AudioBuffer::loadFromFiles({missing, garbage});
+    ASSERT_TRUE(finish(none));
+    EXPECT_EQ(toText(none.error()), "Cannot decode audio from any of " + missing + ", " + garbage);
+    const auto empty = AudioBuffer::loadFromFiles({});
+    ASSERT_TRUE(finish(empty));
+    EXPECT_EQ(toText(empty.error()), "Cannot decode audio from any of ");
+}
+
+}  // namespace
+}  // namespace core::media

@@ -1,0 +1,202 @@
+#include "kit/view/display/DisplayObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "kit/view/display/Bitmap.h"
+#include "kit/view/display/BlendMode.h"
+#include "kit/view/display/Graphics.h"
+#include "kit/view/display/Shape.h"
+#include "kit/view/display/Sprite.h"
+
+namespace view::display {
+namespace {
+
+std::shared_ptr<Shape> filledRectangle(double x, double y, double width, double height) {
+    auto shape = Shape::create();
+    shape->graphics()->beginFill(0x336699);
+    shape->graphics()->drawRect(x, y, width, height);
+    return shape;
+}
+
+TEST(DisplayObjectTest, AlphaIsKeptWithinZeroAndOneAndReadsBackWhatWasStored) {
+    const auto shape = Shape::create();
+    const struct {
+        double given;
+        double stored;
+    } cases[] = {{0.5, 0.5},
+                 {-0.2, 0},
+                 {1.7, 1},
+                 {0.30000000000000004, 0.30000000000000004},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& testCase : cases) {
+        shape->setAlpha(testCase.given);
+        EXPECT_EQ(shape->alpha(), testCase.stored) << testCase.given;
+        EXPECT_EQ(shape->colorTransform().alphaMultiplier, testCase.stored);
+    }
+}
+
+TEST(DisplayObjectTest, WidthAndHeightComeFromTheBoundsInTheParent) {
+    const auto shape = filledRectangle(10, 20, 40, 30);
+    EXPECT_EQ(shape->width(), 40);
+    EXPECT_EQ(shape->height(), 30);
+
+    shape->setScaleX(2);
+    shape->setX(100);
+    EXPECT_EQ(shape->width(), 80) << "scale counts, position does not";
+    shape->setRotation(90);
+    EXPECT_NEAR(shape->width(), 30, 1e-9);
+    EXPECT_NEAR(shape->height(), 80, 1e-9);
+}
+
+TEST(DisplayObjectTest, SettingWidthAndHeightScalesTheNaturalSize) {
+    const auto shape = filledRectangle(0, 0, 40, 30);
+    shape->setWidth(20);
+    shape->setHeight(90);
+    EXPECT_EQ(shape->scaleX(), 0.5);
+    EXPECT_EQ(shape->scaleY(), 3);
+    EXPECT_EQ(shape->width(), 20);
+    EXPECT_EQ(shape->height(), 90);
+
+    const auto empty = Shape::create();
+    empty->setWidth(50);
+    EXPECT_EQ(empty->scaleX(), 1) << "nothing to scale";
+}
+
+TEST(DisplayObjectTest, ContainerBoundsUniteTheChildrenInTheirPlaces) {
+    const auto sprite = Sprite::create();
+    const auto left = filledRectangle(0, 0, 10, 10);
+    const auto right = filledRectangle(0, 0, 10, 10);
+    right->setX(50);
+    right->setScaleY(3);
+    sprite->addChild(left);
+    sprite->addChild(right);
+    sprite->setScaleX(2);
+    EXPECT_EQ(sprite->width(), 120);
+    EXPECT_EQ(sprite->height(), 30);
+    EXPECT_EQ(right->getBounds(*sprite), (geom::Rectangle{50, 0, 10, 30}));
+
+    const auto bitmap = Bitmap::create(BitmapData::create(8, 4));
+    bitmap->setY(-4);
+    sprite->addChild(bitmap);
+    EXPECT_EQ(sprite->getBounds(*sprite), (geom::Rectangle{0, -4, 60, 34}));
+}
+
+TEST(DisplayObjectTest, ScaleAndRotationAreViewsOfTheMatrix) {
+    const auto shape = Shape::create();
+    shape->setScaleX(2);
+    shape->setScaleY(3);
+    shape->setRotation(90);
+    EXPECT_EQ(shape->matrix(), (geom::Matrix{0, 2, -3, 0, 0, 0}));
+
+    shape->setRotation(450);
+    EXPECT_EQ(shape->rotation(), 90);
+    shape->setRotation(-270);
+    EXPECT_EQ(shape->rotation(), 90);
+
+    shape->setMatrix({-1, 0, 0, 1, 5, 6});
+    EXPECT_EQ(shape->scaleX(), 1);
+    EXPECT_EQ(shape->scaleY(), -1);
+    EXPECT_EQ(shape->rotation(), 180);
+    EXPECT_EQ(shape->x(), 5);
+    shape->setScaleX(2);
+    EXPECT_EQ(shape->matrix(), (geom::Matrix{-2, 0, 0, 1, 5, 6})) << "the flip survives a new scale";
+}
+
+TEST(DisplayObjectTest, LocalAndGlobalCoordinatesGoThroughEveryParent) {
+    const auto outer = Sprite::create();
+    const auto inner = Sprite::create();
+    outer->addChild(inner);
+    outer->setX(100);
+    outer->setScaleX(2);
+    inner->setY(10);
+    inner->setRotation(90);
+    const geom::Point global = inner->localToGlobal({5, 0});
+    EXPECT_NEAR(global.x, 100, 1e-9);
+    EXPECT_NEAR(global.y, 15, 1e-9);
+    const geom::Point local = inner->globalToLocal(global);
+    EXPECT_NEAR(local.x, 5, 1e-9);
+    EXPECT_NEAR(local.y, 0, 1e-9);
+}
+
+TEST(DisplayObjectTest, ConcatenatedColorTransformAppliesTheInnerOneFirst) {
+    const auto outer = Sprite::create();
+    const auto inner = Shape::create();
+    outer->addChild(inner);
+    outer->setAlpha(0.5);
+    geom::ColorTransform tint;
+    tint.redMultiplier = 0.5;
+    tint.redOffset = 20;
+    inner->setColorTransform(tint);
+    const geom::ColorTransform combined = inner->concatenatedColorTransform();
+    EXPECT_EQ(combined.alphaMultiplier, 0.5);
+    EXPECT_EQ(combined.redMultiplier, 0.5);
+    EXPECT_EQ(combined.redOffset, 20);
+}
+
+TEST(DisplayObjectTest, ChangeMarkCoversPropertiesContentAndChildren) {
+    const auto sprite = Sprite::create();
+    const auto shape = Shape::create();
+    const auto mask = Shape::create();
+    sprite->addChild(shape);
+    EXPECT_TRUE(sprite->changedSinceRender()) << "new objects count as changed";
+    sprite->markRendered();
+    EXPECT_FALSE(sprite->changedSinceRender());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a child's position", [&] { shape->setX(3); }},
+        {"a child's drawing", [&] { shape->graphics()->beginFill(0); }},
+        {"the sprite's own drawing", [&] { sprite->graphics()->lineStyle(); }},
+        {"visibility", [&] { shape->setVisible(false); }},
+        {"alpha", [&] { shape->setAlpha(0.5); }},
+        {"blend mode", [&] { shape->setBlendMode(BlendMode::Multiply); }},
+        {"filters", [&] { shape->setFilters({filters::BlurFilter{}}); }},
+        {"a mask outside the tree", [&] { sprite->setMask(mask); }},
+        {"that mask's drawing", [&] { mask->graphics()->beginFill(0); }},
+        {"the child list", [&] { sprite->removeChild(shape); }},
+    };
+    for (const auto& change : changes) {
+        change.change();
+        EXPECT_TRUE(sprite->changedSinceRender()) << change.what;
+        sprite->markRendered();
+        EXPECT_FALSE(sprite->changedSinceRender()) << change.what;
+    }
+    sprite->setX(0);
+    sprite->setAlpha(1);
+    EXPECT_FALSE(sprite->changedSinceRender()) << "setting the value already there changes nothing";
+}
+
+TEST(DisplayObjectTest, MaskUseIsCountedWhileTheMaskIsSet) {
+    const auto mask = Shape::create();
+    auto first = Shape::create();
+    const auto second = Shape::create();
+    first->setMask(mask);
+    second->setMask(mask);
+    EXPECT_TRUE(mask->isMask());
+    second->setMask(nullptr);
+    EXPECT_TRUE(mask->isMask());
+    first.reset();
+    EXPECT_FALSE(mask->isMask());
+}
+
+TEST(BlendModeTest, FromStringKnowsTheFifteenLowerCaseNames) {
+    const char* names[] = {"normal", "add",     "alpha",    "darken",  "difference", "erase",    "hardlight", "invert",
+                           "layer",  "lighten", "multiply", "overlay", "screen",     "subtract", "shader"};
+    for (const char* name : names) {
+        const auto mode = BlendMode::fromString(name);
+        ASSERT_TRUE(mode.has_value()) << name;
+        EXPECT_EQ(mode->toString(), name);
+    }
+    EXPECT_EQ(BlendMode::fromString("multiply"), BlendMode(BlendMode::Multiply));
+    EXPECT_EQ(BlendMode::fromString("MULTIPLY"), std::nullopt);
+    EXPECT_EQ(BlendMode::fromString(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace view::display

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+namespace view::render::testing {
+
+struct ComparisonResult {
+    bool sizesMatch = false;
+    int pixelsOverTolerance = 0;
+    int largestDifference = 0;  // per channel, 0..255
+};
+
+// Compares two images channel by channel (premultiplied ARGB). When a difference image path is given
+// and the images differ beyond the tolerance, writes it: grey where they agree, brighter with the
+// difference, red where it is beyond the tolerance.
+ComparisonResult compareImages(cairo_surface_t* actual, cairo_surface_t* expected, int tolerance,
+                               const std::string& differencePath);
+
+}  // namespace view::render::testing
