@@ -204,7 +204,9 @@ void AssetLibrary::loadAudioBuffer_onError(const std::string& id, const Value& e
 void AssetLibrary::loadAudioBuffer_onComplete(const std::string& id, const AudioBufferPtr& buffer) {
     cachedAudioBuffers[id] = buffer;
     if (const std::vector<std::string>* group = findValue(pathGroups, id)) {
-        for (const auto& [otherId, otherGroup] : pathGroups) {
+        for (const auto& entry : pathGroups) {
+            const std::string& otherId = entry.first;
+            const std::vector<std::string>& otherGroup = entry.second;
             if (otherId == id) continue;
             const bool shares = std::any_of(group->begin(), group->end(), [&](const std::string& path) {
                 return std::find(otherGroup.begin(), otherGroup.end(), path) != otherGroup.end();

@@ -80,26 +80,54 @@ double outOfRangeValue(std::string_view number) {
     return scale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
-std::string collectionText(const Value& value) {
-    std::string text;
+// Text forms of containers are bounded: data can hold itself (back references), or share one
+// container many times over, and its text must still end. Past these bounds the text reads "...".
+constexpr int MAXIMUM_TEXT_DEPTH = 32;
+constexpr std::size_t MAXIMUM_COLLECTION_TEXT = 1 << 20;
+
+void appendText(const Value& value, int depth, std::string& text);
+
+void appendCollectionText(const Value& value, int depth, std::string& text) {
+    if (depth >= MAXIMUM_TEXT_DEPTH || text.size() >= MAXIMUM_COLLECTION_TEXT) {
+        text += "...";
+        return;
+    }
     if (value.isArray()) {
-        text = "[";
+        text += "[";
         bool first = true;
         for (const Value& element : *value.asArray()) {
             if (!first) text += ",";
             first = false;
-            text += toText(element);
+            appendText(element, depth + 1, text);
+            if (text.size() >= MAXIMUM_COLLECTION_TEXT) break;
         }
-        return text + "]";
+        text += "]";
+        return;
     }
-    text = "{";
+    text += "{";
     bool first = true;
     for (const auto& [name, field] : value.asRecord()->fields()) {
         text += first ? " " : ", ";
         first = false;
-        text += name + " : " + toText(field);
+        text += name + " : ";
+        appendText(field, depth + 1, text);
+        if (text.size() >= MAXIMUM_COLLECTION_TEXT) break;
     }
-    return text + (first ? "}" : " }");
+    text += first ? "}" : " }";
+}
+
+void appendText(const Value& value, int depth, std::string& text) {
+    if (value.isArray() || value.isRecord()) {
+        appendCollectionText(value, depth, text);
+    } else {
+        text += toText(value);
+    }
+}
+
+std::string collectionText(const Value& value) {
+    std::string text;
+    appendCollectionText(value, 0, text);
+    return text;
 }
 
 }  // namespace

@@ -137,6 +137,27 @@ TEST(ToText, UsesTheTextFormOfAnObject) {
     EXPECT_EQ(toText(Value(std::make_shared<Named>())), "named");
 }
 
+TEST(ToText, EndsForContainersThatHoldThemselvesOrShareOneContainerManyTimes) {
+    auto selfHolding = core::makeArray({core::Value(1)});
+    selfHolding->push_back(selfHolding);
+    const std::string selfText = core::toText(core::Value(selfHolding));
+    EXPECT_EQ(selfText.substr(0, 7), "[1,[1,[");
+    EXPECT_NE(selfText.find("..."), std::string::npos);
+
+    // Each level shares one array 100 times: the full text would be 100^5 elements long.
+    core::Value shared = core::makeArray({core::Value(7)});
+    for (int level = 0; level < 5; ++level) shared = core::makeArray(core::Array(100, shared));
+    const std::string sharedText = core::toText(shared);
+    EXPECT_LT(sharedText.size(), std::size_t{2} << 20);
+    EXPECT_EQ(sharedText.substr(0, 11), "[[[[[[7],[7");
+
+    const auto record = core::Record::create();
+    record->set("self", record);
+    EXPECT_EQ(core::toText(core::Value(record)).substr(0, 18), "{ self : { self : ");
+    selfHolding->clear();  // break the cycles so the test leaks nothing
+    record->remove("self");
+}
+
 TEST(ParseInteger, ReadsDecimalAndHexadecimalOrGivesNull) {
     const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
         {"0", 0},
