@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "animation/AnimSymbol.h"
+#include "viewassets/AssetLibrary.h"
+
+namespace view::display {
+class MovieClip;
+}
+
+namespace anim {
+
+class AnimBitmapSymbol;
+class AnimSpriteSymbol;
+class AnimLibrary;
+using AnimLibraryPtr = std::shared_ptr<AnimLibrary>;
+
+// The asset library of one animation bundle: reads the bundle's library data (a JSON text asset)
+// into a table of symbols and hands out a new movie clip of the root timeline, or of a sprite
+// exported under a class name, on every request.
+//
+// The record readers live beside the symbols they make: sprites in AnimLibrarySprites.cpp, shapes
+// in AnimLibraryShapes.cpp, bitmaps and the library's images in AnimLibraryImages.cpp.
+class AnimLibrary : public view::utils::AssetLibrary {
+public:
+    static constexpr const char* CLASS_NAME = "anim.AnimLibrary";
+
+    // Images whose alpha mask has been dealt with.
+    std::map<std::string, bool, std::less<>> alphaCheck;
+    // For every bitmap symbol with a class name, its image asset id; entries survive later loads.
+    std::map<std::string, std::string, std::less<>> bitmapClassNames;
+    // The bitmap symbols in record order.
+    std::vector<std::shared_ptr<AnimBitmapSymbol>> bitmapSymbols;
+    // Frames per second of every timeline of the library; 0 until the data is parsed.
+    double frameRate = 0;
+    // Asset id of the library data text.
+    core::OptionalString id;
+    core::OptionalString instanceID;
+    // True from the start of `load` until the base load has completed.
+    bool preloading = false;
+    std::shared_ptr<AnimSpriteSymbol> root;
+    // The manifest's root path: prefix of the data path when it is fetched by path.
+    core::OptionalString rootPath = std::string();
+    // Every symbol by id; null until the first parse (the sign that the data has been parsed).
+    std::optional<std::map<std::int32_t, AnimSymbolPtr>> symbols;
+    // Every symbol that has a class name.
+    std::optional<std::map<std::string, AnimSymbolPtr, std::less<>>> symbolsByClassName;
+    // The key of this library in `instances`.
+    core::OptionalString uuid;
+
+    AnimLibrary(core::OptionalString id, core::OptionalString uuid);
+    // Makes a library and enters it in `instances`.
+    static AnimLibraryPtr create(core::OptionalString id, core::OptionalString uuid);
+
+    std::string className() const override { return CLASS_NAME; }
+
+    // Every constructed library by uuid.
+    static std::map<std::string, std::weak_ptr<AnimLibrary>, std::less<>>& instances();
+    static AnimLibraryPtr get(const std::string& uuid);
+    static core::app::Future<core::utils::AssetLibraryPtr> loadFromBundle(const core::utils::AssetBundlePtr& bundle);
+    static core::app::Future<core::utils::AssetLibraryPtr> loadFromBytes(const core::utils::BytesPtr& bytes);
+    static core::app::Future<core::utils::AssetLibraryPtr> loadFromFile(const std::string& path);
+
+    void _fromManifest(const core::utils::AssetManifestPtr& manifest) override;
+    core::app::Future<core::utils::AssetLibraryPtr> load() override;
+    bool exists(const std::string& id, const core::OptionalString& type) override;
+    std::vector<std::string> list(const core::OptionalString& type) override;
+    void unload() override;
+    std::shared_ptr<view::display::MovieClip> getMovieClip(const std::string& id) override;
+    bool bind(const std::string& className, const std::shared_ptr<view::display::DisplayObject>& instance) override;
+
+    // Library images (AnimLibraryImages.cpp).
+    ImagePtr getImage(const std::string& id) override;
+    core::app::Future<ImagePtr> loadImage(const std::string& id) override;
+
+    // Twentieths of a pixel to pixels: the Int conversion of the value, divided by 20.
+    static double _pixel(const core::Value& value);
+
+    // Record readers, one per symbol kind.
+    std::shared_ptr<AnimBitmapSymbol> _parseBitmap(const core::Value& record);
+    AnimSymbolPtr _parseButton(const core::Value& record);
+    AnimSymbolPtr _parseDynamicText(const core::Value& record);
+    AnimSymbolPtr _parseFont(const core::Value& record);
+    AnimSymbolPtr _parseShape(const core::Value& record);
+    std::shared_ptr<AnimSpriteSymbol> _parseSprite(const core::Value& record);
+    AnimSymbolPtr _parseStaticText(const core::Value& record);
+
+    // Merges a separate alpha mask into an image's alpha channel (AnimLibraryImages.cpp).
+    void _copyChannel(const ImagePtr& image, const std::string& alphaId);
+
+private:
+    // The parse of the library data text; raises on text that is not JSON.
+    void parseLibraryData(const std::string& text, const core::app::Promise<core::utils::AssetLibraryPtr>& promise);
+};
+
+// Registers "anim.AnimLibrary" in the class registry. Safe to call any number of times.
+void registerAnimLibraryClasses();
+
+}  // namespace anim

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+// Replaced by the display-side asset access tests.
+TEST(ViewAssetsPlaceholder, Builds) { SUCCEED(); }
