@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TestData.h"
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -18,39 +21,8 @@ using core::utils::AssetManifestPtr;
 
 namespace {
 
-// A directory of its own under the system's temporary directory, removed with everything in it.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        static std::atomic<int> counter{0};
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = std::filesystem::temp_directory_path() /
-                ("merrowin-manifest-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    std::string write(const std::string& name, const std::string& content) const {
-        const auto file = path_ / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-        return file.string();
-    }
-    std::string path(const std::string& name = "") const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-template <typename T>
-bool drainUntilFinished(const core::app::Future<T>& future) {
-    return core::app::MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
-}
+using test_support::TemporaryDirectory;
+using test_support::waitFor;
 
 std::string errorOf(const std::string& json) {
     try {
@@ -268,16 +240,16 @@ TEST(AssetManifestTest, ReadsFilesAtOnce) {
     const AssetManifestPtr read = AssetManifest::fromFile(manifest, std::nullopt);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->name, "default");
-    EXPECT_EQ(read->rootPath, directory.path("manifest"));
+    EXPECT_EQ(read->rootPath, directory.file("manifest"));
     EXPECT_EQ(AssetManifest::fromFile(manifest, "given")->rootPath, "given");
 
-    const AssetManifestPtr bundled = AssetManifest::fromFile(directory.path("x.bundle"), std::nullopt);
+    const AssetManifestPtr bundled = AssetManifest::fromFile(directory.file("x.bundle"), std::nullopt);
     ASSERT_TRUE(bundled);
     EXPECT_EQ(bundled->name, "bundled");
-    EXPECT_EQ(bundled->rootPath, directory.path("x.bundle"));
+    EXPECT_EQ(bundled->rootPath, directory.file("x.bundle"));
 
-    EXPECT_EQ(AssetManifest::fromFile(directory.path("missing.json"), std::nullopt), nullptr);
-    EXPECT_EQ(AssetManifest::fromFile(directory.path("empty.json"), std::nullopt), nullptr);
+    EXPECT_EQ(AssetManifest::fromFile(directory.file("missing.json"), std::nullopt), nullptr);
+    EXPECT_EQ(AssetManifest::fromFile(directory.file("empty.json"), std::nullopt), nullptr);
     EXPECT_EQ(AssetManifest::fromFile(std::nullopt, "root"), nullptr);
 }
 
@@ -287,19 +259,19 @@ TEST(AssetManifestTest, LoadsFilesThroughFutures) {
     directory.write("empty.json", "");
 
     const auto loaded = AssetManifest::loadFromFile(manifest, std::nullopt);
-    ASSERT_TRUE(drainUntilFinished(loaded));
+    ASSERT_TRUE(waitFor(loaded));
     ASSERT_TRUE(loaded.isComplete());
     ASSERT_TRUE(loaded.value());
     EXPECT_EQ(loaded.value()->name, "default");
-    EXPECT_EQ(loaded.value()->rootPath, directory.path("lib"));
+    EXPECT_EQ(loaded.value()->rootPath, directory.file("lib"));
 
-    const auto missing = AssetManifest::loadFromFile(directory.path("missing.json"), std::nullopt);
-    ASSERT_TRUE(drainUntilFinished(missing));
+    const auto missing = AssetManifest::loadFromFile(directory.file("missing.json"), std::nullopt);
+    ASSERT_TRUE(waitFor(missing));
     EXPECT_TRUE(missing.isError());
-    EXPECT_EQ(missing.error(), Value("Cannot open file " + directory.path("missing.json")));
+    EXPECT_EQ(missing.error(), Value("Cannot open file " + directory.file("missing.json")));
 
-    const auto empty = AssetManifest::loadFromFile(directory.path("empty.json"), std::nullopt);
-    ASSERT_TRUE(drainUntilFinished(empty));
+    const auto empty = AssetManifest::loadFromFile(directory.file("empty.json"), std::nullopt);
+    ASSERT_TRUE(waitFor(empty));
     EXPECT_TRUE(empty.isError());
 
     const auto noPath = AssetManifest::loadFromFile(std::nullopt, std::nullopt);

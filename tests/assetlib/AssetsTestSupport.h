@@ -10,7 +10,7 @@
 #include "assetlib/Assets.h"
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
-#include "tests/core/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace assets_test {
 
@@ -42,7 +42,7 @@ inline void expectRaised(const std::function<void()>& action, const std::string&
 }
 
 // A temporary folder that can hold subfolders and copies of the sample files.
-class Folder : public core::testing_support::TemporaryDirectory {
+class Folder : public test_support::TemporaryDirectory {
 public:
     std::string file(const std::string& name, std::string_view content) const {
         std::filesystem::create_directories((path() / name).parent_path());

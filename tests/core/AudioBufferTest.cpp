@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TestData.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/app/MainQueue.h"
 
@@ -21,14 +22,8 @@ namespace {
 // bell.ogg: the freedesktop sound theme's "bell", stereo Vorbis at 44100 Hz in two audio pages.
 const std::string SAMPLE = "bell.ogg";
 
-std::string dataPath(const std::string& name) {
-    return std::string(MERROWIN_TEST_DATA) + "/" + name;
-}
-
-template <typename T>
-bool finish(const app::Future<T>& future) {
-    return app::MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
-}
+using test_support::dataPath;
+using test_support::waitFor;
 
 utils::BytesPtr sampleBytes(std::size_t length = SIZE_MAX) {
     auto bytes = utils::Bytes::fromFile(dataPath(SAMPLE));
@@ -101,7 +96,7 @@ TEST(AudioBufferTest, LoadFromFileDecodesWithByteProgress) {
         lastLoaded = loaded;
         lastTotal = total;
     });
-    ASSERT_TRUE(finish(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isComplete()) << toText(future.error());
     EXPECT_EQ(future.value()->sampleRate, 44100);
     const auto size = static_cast<std::int64_t>(sampleBytes()->length());
@@ -111,7 +106,7 @@ TEST(AudioBufferTest, LoadFromFileDecodesWithByteProgress) {
 
 class AudioBufferFilesTest : public testing::Test {
 protected:
-    testing_support::TemporaryDirectory directory;
+    test_support::TemporaryDirectory directory;
     const std::string missing = dataPath("no-such.ogg");
     const std::string garbage = directory.write("garbage.ogg", "OggS and then nothing of use");
     const std::string good = dataPath(SAMPLE);
@@ -120,25 +115,25 @@ protected:
 TEST_F(AudioBufferFilesTest, LoadFromFileFailuresNameTheirCause) {
     const auto absent = AudioBuffer::loadFromFile(missing);
     const auto damaged = AudioBuffer::loadFromFile(garbage);
-    ASSERT_TRUE(finish(absent));
-    ASSERT_TRUE(finish(damaged));
+    ASSERT_TRUE(waitFor(absent));
+    ASSERT_TRUE(waitFor(damaged));
     EXPECT_EQ(toText(absent.error()), "Cannot open file " + missing);
     EXPECT_EQ(toText(damaged.error()), "Cannot decode audio " + garbage);
 }
 
 TEST_F(AudioBufferFilesTest, LoadFromFilesTakesTheFirstThatDecodes) {
     const auto future = AudioBuffer::loadFromFiles({missing, garbage, good, missing});
-    ASSERT_TRUE(finish(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isComplete()) << toText(future.error());
     EXPECT_EQ(future.value()->channels, 2);
 }
 
 TEST_F(AudioBufferFilesTest, LoadFromFilesFailsWhenNoneDecodes) {
     const auto none = AudioBuffer::loadFromFiles({missing, garbage});
-    ASSERT_TRUE(finish(none));
+    ASSERT_TRUE(waitFor(none));
     EXPECT_EQ(toText(none.error()), "Cannot decode audio from any of " + missing + ", " + garbage);
     const auto empty = AudioBuffer::loadFromFiles({});
-    ASSERT_TRUE(finish(empty));
+    ASSERT_TRUE(waitFor(empty));
     EXPECT_EQ(toText(empty.error()), "Cannot decode audio from any of ");
 }
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
@@ -17,7 +17,7 @@
 namespace core::utils {
 namespace {
 
-using testing_support::TemporaryDirectory;
+using test_support::TemporaryDirectory;
 
 constexpr std::size_t CHUNK = 1 << 16;
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TestData.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/app/MainQueue.h"
 
@@ -16,14 +17,8 @@ namespace {
 
 const std::string SAMPLE = "DejaVuSansMono.ttf";
 
-std::string dataPath(const std::string& name) {
-    return std::string(MERROWIN_TEST_DATA) + "/" + name;
-}
-
-template <typename T>
-bool finish(const app::Future<T>& future) {
-    return app::MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
-}
+using test_support::dataPath;
+using test_support::waitFor;
 
 utils::BytesPtr sampleBytes(std::size_t length = SIZE_MAX) {
     auto bytes = utils::Bytes::fromFile(dataPath(SAMPLE));
@@ -70,7 +65,7 @@ TEST(FontTest, LoadFromFileOpensWithByteProgress) {
         lastLoaded = loaded;
         lastTotal = total;
     });
-    ASSERT_TRUE(finish(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isComplete()) << toText(future.error());
     EXPECT_EQ(future.value()->name, "DejaVu Sans Mono");
     EXPECT_EQ(lastTotal, static_cast<std::int64_t>(sampleBytes()->length()));
@@ -78,13 +73,13 @@ TEST(FontTest, LoadFromFileOpensWithByteProgress) {
 }
 
 TEST(FontTest, LoadFromFileFailuresNameTheirCause) {
-    testing_support::TemporaryDirectory directory;
+    test_support::TemporaryDirectory directory;
     const std::string missing = dataPath("no-such.ttf");
     const std::string damaged = directory.write("damaged.ttf", std::string(64, '\x01'));
     const auto absent = Font::loadFromFile(missing);
     const auto unreadable = Font::loadFromFile(damaged);
-    ASSERT_TRUE(finish(absent));
-    ASSERT_TRUE(finish(unreadable));
+    ASSERT_TRUE(waitFor(absent));
+    ASSERT_TRUE(waitFor(unreadable));
     EXPECT_EQ(toText(absent.error()), "Cannot open file " + missing);
     EXPECT_EQ(toText(unreadable.error()), "Cannot open font " + damaged);
 }

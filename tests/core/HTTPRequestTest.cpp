@@ -6,20 +6,19 @@
 #include <chrono>
 #include <string>
 
-#include "TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TestData.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/app/MainQueue.h"
 
 namespace core::net {
 namespace {
 
-bool finish(const app::Future<std::string>& future) {
-    return app::MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
-}
+using test_support::waitFor;
 
 class HTTPRequestTest : public testing::Test {
 protected:
-    testing_support::TemporaryDirectory directory;
+    test_support::TemporaryDirectory directory;
 };
 
 TEST_F(HTTPRequestTest, LoadsTheWholeFileAsTextWithByteProgress) {
@@ -38,7 +37,7 @@ TEST_F(HTTPRequestTest, LoadsTheWholeFileAsTextWithByteProgress) {
         lastLoaded = loaded;
         lastTotal = total;
     });
-    ASSERT_TRUE(finish(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isComplete()) << toText(future.error());
     EXPECT_EQ(future.value(), content);
     EXPECT_GT(reports, 1);
@@ -48,7 +47,7 @@ TEST_F(HTTPRequestTest, LoadsTheWholeFileAsTextWithByteProgress) {
 
 TEST_F(HTTPRequestTest, AnEmptyFileGivesEmptyText) {
     const auto future = HTTPRequest(directory.write("empty.txt", "")).load();
-    ASSERT_TRUE(finish(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isComplete()) << toText(future.error());
     EXPECT_EQ(future.value(), "");
 }
@@ -56,7 +55,7 @@ TEST_F(HTTPRequestTest, AnEmptyFileGivesEmptyText) {
 TEST_F(HTTPRequestTest, AMissingFileFails) {
     const std::string path = (directory.path() / "absent.txt").string();
     const auto future = HTTPRequest().load(path);
-    ASSERT_TRUE(finish(future));
+    ASSERT_TRUE(waitFor(future));
     EXPECT_EQ(toText(future.error()), "Cannot open file " + path);
 }
 
@@ -74,11 +73,11 @@ TEST_F(HTTPRequestTest, PathsWithColonsThatAreNoSchemeAreRead) {
     // reader, which here finds no such file.
     for (const std::string& uri : {std::string("C:\\assets\\data.txt"), std::string("data/a:b.txt")}) {
         const auto future = HTTPRequest().load(uri);
-        ASSERT_TRUE(finish(future));
+        ASSERT_TRUE(waitFor(future));
         EXPECT_EQ(toText(future.error()), "Cannot open file " + uri);
     }
     const auto found = HTTPRequest().load(directory.write("a:b.txt", "colon"));
-    ASSERT_TRUE(finish(found));
+    ASSERT_TRUE(waitFor(found));
     EXPECT_EQ(found.value(), "colon");
 }
 

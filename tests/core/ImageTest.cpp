@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TestData.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/app/MainQueue.h"
 
@@ -18,14 +19,8 @@ namespace {
 
 using Pixel = std::array<int, 4>;
 
-std::string dataPath(const std::string& name) {
-    return std::string(MERROWIN_TEST_DATA) + "/" + name;
-}
-
-template <typename T>
-bool finish(const app::Future<T>& future) {
-    return app::MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
-}
+using test_support::dataPath;
+using test_support::waitFor;
 
 Pixel pixelAt(const Image& image, int x, int y) {
     const auto& buffer = *image.buffer();
@@ -225,7 +220,7 @@ TEST(ImageTest, LoadFromFileDecodesWithByteProgress) {
         loaded.push_back(bytes);
         total = size;
     });
-    ASSERT_TRUE(finish(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isComplete()) << toText(future.error());
     EXPECT_EQ(pixelAt(*future.value(), 4, 3), (Pixel{255, 255, 255, 0}));
     const auto size = static_cast<std::int64_t>(utils::Bytes::fromFile(path)->length());
@@ -235,7 +230,7 @@ TEST(ImageTest, LoadFromFileDecodesWithByteProgress) {
 }
 
 TEST(ImageTest, LoadFailuresNameTheirCause) {
-    testing_support::TemporaryDirectory directory;
+    test_support::TemporaryDirectory directory;
     const std::string missing = dataPath("no-such-image.png");
     const std::string damaged = directory.write("damaged.png", std::string("\x89PNG\r\n\x1a\n", 8) + "junk");
     struct Case {
@@ -249,7 +244,7 @@ TEST(ImageTest, LoadFailuresNameTheirCause) {
         {Image::loadFromBytes(nullptr), "Cannot decode image from bytes"},
     }};
     for (const Case& test : cases) {
-        ASSERT_TRUE(finish(test.future));
+        ASSERT_TRUE(waitFor(test.future));
         EXPECT_TRUE(test.future.isError());
         EXPECT_EQ(toText(test.future.error()), test.error);
     }
@@ -258,7 +253,7 @@ TEST(ImageTest, LoadFailuresNameTheirCause) {
 TEST(ImageTest, LoadFromBytesCompletesOnTheMainQueue) {
     const auto future = Image::loadFromBytes(sampleBytes("quadrants.jpg"));
     EXPECT_FALSE(future.isFinished());
-    ASSERT_TRUE(finish(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isComplete());
     EXPECT_EQ(future.value()->width(), 8);
 }

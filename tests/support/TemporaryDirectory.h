@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-namespace core::testing_support {
+namespace test_support {
 
 // A fresh directory under the system's temporary folder, removed with everything in it at the end.
 class TemporaryDirectory {
 public:
     TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "merrowin-core-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "merrowin-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
         path_ = pattern;
     }
@@ -26,9 +26,13 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Writes a file with the given content and gives its path.
+    // The path of a file (or folder) inside the directory.
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+    // Writes a file with the given content, making its folders, and gives its path.
     std::string write(const std::string& name, std::string_view content) const {
         const std::filesystem::path file = path_ / name;
+        std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary);
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
         return file.string();
@@ -38,4 +42,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace core::testing_support
+}  // namespace test_support
