@@ -94,10 +94,12 @@ TEST(ImageTest, TransparencyFollowsTheFileFormat) {
         bool transparent;
         Pixel secondPixel;
     };
-    // opaque.png is RGB without alpha (red, blue); palette.png is indexed with one transparent entry.
-    const std::array<Case, 2> cases{{
+    // opaque.png is RGB without alpha (red, blue); palette.png is indexed with one transparent entry;
+    // minimal.png is all red with nothing but its four required chunks (its decoder reads past the end).
+    const std::array<Case, 3> cases{{
         {"opaque.png", false, {0, 0, 255, 255}},
         {"palette.png", true, {0, 0, 0, 0}},
+        {"minimal.png", false, {255, 0, 0, 255}},
     }};
     for (const Case& test : cases) {
         const ImagePtr image = Image::fromFile(dataPath(test.file));
@@ -131,6 +133,10 @@ TEST(ImageTest, DamagedOrUnsupportedBytesGiveNull) {
     for (const Case& test : cases) {
         EXPECT_EQ(Image::fromBytes(test.bytes), nullptr) << test.label;
     }
+    // A PNG that lacks only its end chunk still holds every pixel, and decodes.
+    const ImagePtr withoutEnd = Image::fromBytes(sampleBytes("quadrants.png", pngLength - 12));
+    ASSERT_NE(withoutEnd, nullptr);
+    EXPECT_EQ(pixelAt(*withoutEnd, 0, 0), pixelAt(*Image::fromBytes(sampleBytes("quadrants.png")), 0, 0));
     // The same garbage with a PNG signature in front.
     auto disguised = sampleBytes("quadrants.png", 16);
     disguised->data().insert(disguised->data().end(), 200, 0x5a);

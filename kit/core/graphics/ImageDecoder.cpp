@@ -97,8 +97,12 @@ void ensureCodecs() {
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
-bool isSupported(SDL_RWops* reader) {
-    return IMG_isPNG(reader) != 0 || IMG_isJPG(reader) != 0;
+enum class Format { Unsupported, Png, Jpeg };
+
+Format formatOf(SDL_RWops* reader) {
+    if (IMG_isPNG(reader) != 0) return Format::Png;
+    if (IMG_isJPG(reader) != 0) return Format::Jpeg;
+    return Format::Unsupported;
 }
 
 // Whether the decoded pixels can be anything but opaque: an alpha channel, a colour key, or a
@@ -134,10 +138,15 @@ ImageBufferPtr decodeImage(std::span<const std::uint8_t> bytes) {
     ensureCodecs();
     MemorySource source{bytes};
     Reader reader = openReader(source);
-    if (!reader || !isSupported(reader.get())) return nullptr;
+    if (!reader) return nullptr;
+    const Format format = formatOf(reader.get());
+    if (format == Format::Unsupported) return nullptr;
     source.readPastEnd = false;
     Surface decoded(IMG_Load_RW(reader.get(), 0));
-    if (!decoded || source.readPastEnd || decoded->w <= 0 || decoded->h <= 0) return nullptr;
+    if (!decoded || decoded->w <= 0 || decoded->h <= 0) return nullptr;
+    // A cut PNG fails its chunk checks on the fill bytes; the PNG loader may also read past a
+    // complete file's end, so only a JPEG is judged by the past-the-end read.
+    if (format == Format::Jpeg && source.readPastEnd) return nullptr;
     const bool transparent = hasTransparency(*decoded);
     // RGBA32 is the packed format whose bytes in memory are R, G, B, A (ABGR8888 on this machine).
     Surface converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
