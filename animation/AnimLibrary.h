@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animation/AnimSymbol.h"
+#include "kit/view/geom/Matrix.h"
 #include "viewassets/AssetLibrary.h"
 
 namespace view::display {
@@ -89,10 +90,13 @@ public:
     AnimSymbolPtr _parseFont(const core::Value& record);
     AnimSymbolPtr _parseShape(const core::Value& record);
     std::shared_ptr<AnimSpriteSymbol> _parseSprite(const core::Value& record);
+    // The matrix record of sprites, shapes and texts (AnimLibrarySprites.cpp; anim::parseMatrix).
+    static std::optional<view::geom::Matrix> _parseMatrix(const std::optional<std::vector<double>>& values);
     AnimSymbolPtr _parseStaticText(const core::Value& record);
 
-    // Merges a separate alpha mask into an image's alpha channel (AnimLibraryImages.cpp).
-    void _copyChannel(const ImagePtr& image, const std::string& alphaId);
+    // Merges a separate alpha mask (its red channel, may be null) into an image's alpha channel
+    // and flags the image's pixels as premultiplied (AnimLibraryImages.cpp).
+    void _copyChannel(const ImagePtr& image, const ImagePtr& mask);
 
 private:
     // The parse of the library data text; raises on text that is not JSON.

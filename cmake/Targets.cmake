@@ -22,9 +22,11 @@ function(merrowin_library name folder)
 endfunction()
 
 # merrowin_test(NAME FOLDER LIBRARIES...) builds every .cpp below FOLDER, with the shared test helpers of
-# tests/support, into one test binary.
+# tests/support (its top level: they need only kit_core), into one test binary.
 function(merrowin_test name folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  file(GLOB support_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  list(APPEND sources ${support_sources})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})

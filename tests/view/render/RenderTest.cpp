@@ -5,7 +5,7 @@
 
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/FrameRenderer.h"
-#include "tests/view/render/ImageComparison.h"
+#include "tests/support/render/ImageComparison.h"
 #include "tests/view/render/RenderCases.h"
 
 namespace view::render::testing {

@@ -1,4 +1,4 @@
-#include "tests/view/render/ImageComparison.h"
+#include "tests/support/render/ImageComparison.h"
 
 #include <algorithm>
 #include <cstdint>

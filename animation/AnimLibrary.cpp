@@ -1,0 +1,301 @@
+#include "animation/AnimLibrary.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "animation/AnimBitmapSymbol.h"
+#include "animation/AnimSpriteSymbol.h"
+#include "animation/LibraryData.h"
+#include "assetlib/AssetBundle.h"
+#include "assetlib/AssetManifest.h"
+#include "kit/core/ClassRegistry.h"
+#include "kit/core/Error.h"
+#include "kit/core/Json.h"
+#include "kit/core/net/HTTPRequest.h"
+#include "kit/view/display/MovieClip.h"
+#include "viewassets/Assets.h"
+
+namespace anim {
+
+namespace {
+
+using LibraryFuture = core::app::Future<core::utils::AssetLibraryPtr>;
+using LibraryPromise = core::app::Promise<core::utils::AssetLibraryPtr>;
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::int32_t clampToInt32(double value) {
+    return core::truncateToInt(std::clamp(value, double(std::numeric_limits<std::int32_t>::min()),
+                                          double(std::numeric_limits<std::int32_t>::max())));
+}
+
+// The symbol tables one parse builds; they replace the library's only once every record is read.
+struct SymbolTables {
+    std::map<std::int32_t, AnimSymbolPtr> symbols;
+    std::map<std::string, AnimSymbolPtr, std::less<>> symbolsByClassName;
+    std::vector<std::shared_ptr<AnimBitmapSymbol>> bitmapSymbols;
+    std::vector<std::pair<std::string, std::string>> bitmapClassNames;
+    std::shared_ptr<AnimSpriteSymbol> root;
+};
+
+std::shared_ptr<view::display::MovieClip> asMovieClip(const std::shared_ptr<view::display::DisplayObject>& object) {
+    return std::dynamic_pointer_cast<view::display::MovieClip>(object);
+}
+
+}  // namespace
+
+// --- construction and the registry of instances ---
+
+AnimLibrary::AnimLibrary(core::OptionalString dataId, core::OptionalString libraryUuid)
+    : id(std::move(dataId)), instanceID(libraryUuid ? libraryUuid : id), uuid(std::move(libraryUuid)) {}
+
+AnimLibraryPtr AnimLibrary::create(core::OptionalString dataId, core::OptionalString libraryUuid) {
+    auto library = std::make_shared<AnimLibrary>(std::move(dataId), std::move(libraryUuid));
+    // A library without a uuid has no key to be found under, so it is not entered.
+    if (library->uuid) instances()[*library->uuid] = library;
+    return library;
+}
+
+std::map<std::string, std::weak_ptr<AnimLibrary>, std::less<>>& AnimLibrary::instances() {
+    // Weak references: an entry finds a library while something else keeps it, and keeps none alive.
+    static std::map<std::string, std::weak_ptr<AnimLibrary>, std::less<>> libraries;
+    return libraries;
+}
+
+AnimLibraryPtr AnimLibrary::get(const std::string& libraryUuid) {
+    auto found = instances().find(libraryUuid);
+    if (found == instances().end()) return nullptr;
+    AnimLibraryPtr library = found->second.lock();
+    if (!library) instances().erase(found);
+    return library;
+}
+
+void AnimLibrary::_fromManifest(const core::utils::AssetManifestPtr& manifest) {
+    if (!manifest) return;
+    rootPath = manifest->rootPath;
+    core::utils::AssetLibrary::_fromManifest(manifest);
+    // Every asset with a path counts, preloaded or not.
+    bytesTotal = 0;
+    for (const auto& entry : paths) {
+        auto size = sizes.find(entry.first);
+        const double added = size == sizes.end() ? 0 : double(size->second);
+        bytesTotal = clampToInt32(double(bytesTotal) + added);
+    }
+}
+
+// --- loading ---
+
+core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::load() {
+    if (!id) return LibraryFuture::withError(core::Value("AnimLibrary has no library data id to load"));
+    preload[*id] = true;
+    LibraryPromise promise;
+    preloading = true;
+    const auto library = std::static_pointer_cast<AnimLibrary>(self());
+
+    if (exists(*id, "TEXT") || exists(*id, "BINARY")) {
+        const auto text = loadText(*id);
+        text.onError([promise](const core::Value& error) { promise.error(error); });
+        text.onComplete([library, promise](const core::OptionalString& data) {
+            if (!data) {
+                promise.error(core::Value("Library data " + quoted(*library->id) + " is missing"));
+                return;
+            }
+            library->parseLibraryData(*data, promise);
+        });
+        return promise.future();
+    }
+
+    // The data is not an asset of the library: it is read from its file.
+    for (const auto& entry : paths) preload[entry.first] = true;
+    std::string path;
+    if (auto found = paths.find(*id); found != paths.end()) {
+        path = found->second;
+    } else if (!rootPath || rootPath->empty()) {
+        path = *id;
+    } else {
+        path = *rootPath + "/" + *id;
+    }
+    const auto text = core::net::HTTPRequest(path).load();
+    text.onError([promise](const core::Value& error) { promise.error(error); });
+    text.onComplete([library, promise](const std::string& data) { library->parseLibraryData(data, promise); });
+    return promise.future();
+}
+
+void AnimLibrary::parseLibraryData(const std::string& text, const LibraryPromise& promise) {
+    cachedText[*id] = text;
+    // Text that is not JSON raises here, out of the parse; the future stays pending.
+    const core::Value data = core::json::parse(text);
+    const core::ArrayPtr records = readArray(data, "symbols");
+    if (!records) {
+        promise.error(core::Value("Library data " + quoted(*id) + " has no \"symbols\" array"));
+        return;
+    }
+    const double rate = readFloat(data, "frameRate");
+    const std::int32_t rootPosition = readInt(data, "root");
+
+    SymbolTables tables;
+    try {
+        const std::size_t count = records->size();
+        for (std::size_t position = 0; position < count; ++position) {
+            const core::Value record = (*records)[position];
+            // Null and other non-record elements make no symbol but still count as positions.
+            if (!record.isRecord()) continue;
+            AnimSymbolPtr symbol;
+            switch (readInt(record, "type")) {
+                case std::int32_t(SymbolType::BITMAP): {
+                    auto bitmap = _parseBitmap(record);
+                    if (bitmap && bitmap->className && bitmap->path) {
+                        tables.bitmapClassNames.emplace_back(*bitmap->className, *bitmap->path);
+                    }
+                    if (bitmap) tables.bitmapSymbols.push_back(bitmap);
+                    symbol = bitmap;
+                    break;
+                }
+                case std::int32_t(SymbolType::BUTTON):
+                    symbol = _parseButton(record);
+                    break;
+                case std::int32_t(SymbolType::DYNAMIC_TEXT):
+                    symbol = _parseDynamicText(record);
+                    break;
+                case std::int32_t(SymbolType::FONT):
+                    symbol = _parseFont(record);
+                    break;
+                case std::int32_t(SymbolType::SHAPE):
+                    symbol = _parseShape(record);
+                    break;
+                case std::int32_t(SymbolType::SPRITE): {
+                    auto sprite = _parseSprite(record);
+                    if (sprite && std::int64_t(position) == std::int64_t(rootPosition)) tables.root = sprite;
+                    symbol = sprite;
+                    break;
+                }
+                case std::int32_t(SymbolType::STATIC_TEXT):
+                    symbol = _parseStaticText(record);
+                    break;
+                default:
+                    break;
+            }
+            if (!symbol) continue;
+            tables.symbols[symbol->id] = symbol;
+            if (symbol->className) tables.symbolsByClassName[*symbol->className] = symbol;
+        }
+    } catch (const core::Error& error) {
+        // A record its reader cannot read fails the load and leaves the symbols as they were.
+        promise.error(error.value());
+        return;
+    }
+
+    frameRate = rate;
+    symbols = std::move(tables.symbols);
+    symbolsByClassName = std::move(tables.symbolsByClassName);
+    bitmapSymbols = std::move(tables.bitmapSymbols);
+    for (auto& [className, path] : tables.bitmapClassNames) bitmapClassNames[className] = std::move(path);
+    if (tables.root) root = std::move(tables.root);
+    const auto library = std::static_pointer_cast<AnimLibrary>(self());
+    for (const auto& entry : *symbolsByClassName) view::utils::Assets::registerBinding(entry.first, library);
+
+    const LibraryFuture base = core::utils::AssetLibrary::load();
+    base.onProgress([promise](std::int64_t loaded, std::int64_t total) { promise.progress(loaded, total); });
+    base.onError([promise](const core::Value& error) { promise.error(error); });
+    base.onComplete([library, promise](const core::utils::AssetLibraryPtr&) {
+        library->preloading = false;
+        promise.complete(library);
+    });
+}
+
+// --- access ---
+
+std::shared_ptr<view::display::MovieClip> AnimLibrary::getMovieClip(const std::string& symbolId) {
+    if (!symbols) return nullptr;
+    const auto library = std::static_pointer_cast<AnimLibrary>(self());
+    if (symbolId.empty()) return root ? asMovieClip(root->_createObject(library)) : nullptr;
+    auto found = symbolsByClassName->find(symbolId);
+    if (found == symbolsByClassName->end()) return nullptr;
+    auto sprite = std::dynamic_pointer_cast<AnimSpriteSymbol>(found->second);
+    return sprite ? asMovieClip(sprite->_createObject(library)) : nullptr;
+}
+
+bool AnimLibrary::exists(const std::string& symbolId, const core::OptionalString& type) {
+    if (!symbols) return core::utils::AssetLibrary::exists(symbolId, type);
+    if (symbolId.empty()) {
+        if (!type) return symbolsByClassName->contains(symbolId);
+        if (*type == "MOVIE_CLIP") return true;
+    }
+    if (!type || *type == "IMAGE" || *type == "MOVIE_CLIP") return symbolsByClassName->contains(symbolId);
+    return core::utils::AssetLibrary::exists(symbolId, type);
+}
+
+std::vector<std::string> AnimLibrary::list(const core::OptionalString& /*type*/) {
+    if (!symbolsByClassName) return {};
+    std::vector<std::string> names{std::string()};
+    for (const auto& entry : *symbolsByClassName) names.push_back(entry.first);
+    return names;
+}
+
+bool AnimLibrary::bind(const std::string& name, const std::shared_ptr<view::display::DisplayObject>& instance) {
+    if (!symbolsByClassName) return false;
+    auto found = symbolsByClassName->find(name);
+    if (found == symbolsByClassName->end()) return false;
+    const auto library = std::static_pointer_cast<AnimLibrary>(self());
+    if (instance) {
+        found->second->_initObject(library, instance);
+    } else {
+        found->second->_init(library);
+    }
+    return true;
+}
+
+void AnimLibrary::unload() {
+    // A later library under the same uuid keeps its entry.
+    if (uuid) {
+        auto found = instances().find(*uuid);
+        if (found != instances().end() && found->second.lock().get() == this) instances().erase(found);
+    }
+    if (!symbols) return;
+    const auto library = std::static_pointer_cast<AnimLibrary>(self());
+    for (const auto& entry : *symbolsByClassName) view::utils::Assets::unregisterBinding(entry.first, library);
+    for (const auto& bitmap : bitmapSymbols) {
+        if (bitmap->path) view::utils::Assets::cache.removeBitmapData(*bitmap->path);
+    }
+}
+
+double AnimLibrary::_pixel(const core::Value& value) {
+    return core::toInt(value) / 20.0;
+}
+
+// --- loading whole bundles ---
+
+core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::loadFromBundle(const core::utils::AssetBundlePtr& bundle) {
+    auto library = std::dynamic_pointer_cast<AnimLibrary>(view::utils::AssetLibrary::fromBundle(bundle));
+    if (!library) return LibraryFuture::withError(core::Value("Bundle is not an AnimLibrary"));
+    return library->load();
+}
+
+core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::loadFromBytes(const core::utils::BytesPtr& bytes) {
+    return core::utils::AssetBundle::loadFromBytes(bytes).then(&AnimLibrary::loadFromBundle);
+}
+
+core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::loadFromFile(const std::string& path) {
+    return core::utils::AssetBundle::loadFromFile(path).then(&AnimLibrary::loadFromBundle);
+}
+
+void registerAnimLibraryClasses() {
+    core::ClassRegistry& registry = core::ClassRegistry::instance();
+    if (registry.findClass(AnimLibrary::CLASS_NAME) != nullptr) return;
+    auto fromArguments = [](const core::Array& arguments) -> core::ObjectPtr {
+        auto argument = [&arguments](std::size_t index) {
+            return index < arguments.size() ? core::toStringOrNull(arguments[index]) : std::nullopt;
+        };
+        return AnimLibrary::create(argument(0), argument(1));
+    };
+    registry.registerClass(core::ClassInfo{
+        AnimLibrary::CLASS_NAME,
+        fromArguments,
+        []() -> core::ObjectPtr { return AnimLibrary::create(std::nullopt, std::nullopt); },
+    });
+}
+
+}  // namespace anim

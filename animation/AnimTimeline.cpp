@@ -1,0 +1,287 @@
+#include "animation/AnimTimeline.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "animation/AnimLibrary.h"
+#include "animation/AnimSpriteSymbol.h"
+#include "kit/view/display/Graphics.h"
+#include "kit/view/display/MovieClip.h"
+#include "kit/view/display/Shape.h"
+
+namespace anim {
+
+namespace {
+
+using view::display::DisplayObject;
+using view::display::Sprite;
+
+// Counts a symbol's timeline as building its children for as long as the scope lasts.
+class ChildBuildScope {
+public:
+    explicit ChildBuildScope(int& counter) : counter_(counter) { ++counter_; }
+    ~ChildBuildScope() { --counter_; }
+    ChildBuildScope(const ChildBuildScope&) = delete;
+    ChildBuildScope& operator=(const ChildBuildScope&) = delete;
+
+private:
+    int& counter_;
+};
+
+}  // namespace
+
+AnimTimeline::AnimTimeline(std::shared_ptr<AnimLibrary> library, std::shared_ptr<AnimSpriteSymbol> symbol)
+    : _library(std::move(library)), _symbol(std::move(symbol)) {
+    if (_library) frameRate = _library->frameRate;
+
+    std::vector<view::display::FrameLabel> labels;
+    std::vector<view::display::FrameScript> frameScripts;
+    int frameCount = 0;
+    if (_symbol) {
+        for (const AnimFrame& frame : _symbol->frames) {
+            ++frameCount;
+            if (frame.labels) {
+                for (const core::OptionalString& name : *frame.labels) labels.push_back({name, frameCount});
+            }
+            if (frame.script) frameScripts.push_back({frame.script, frameCount});
+        }
+    }
+    scripts = std::move(frameScripts);
+    scenes = std::vector<view::display::Scene>{{std::string(), std::move(labels), frameCount}};
+}
+
+void AnimTimeline::attachMovieClip(const std::shared_ptr<view::display::MovieClip>& movieClip) {
+    init(movieClip);
+}
+
+void AnimTimeline::initializeSprite(const std::shared_ptr<Sprite>& sprite) {
+    if (_activeInstances) return;
+    init(sprite);
+    _previousFrame = -1;
+    _activeInstances.reset();
+    _activeInstancesByFrameObjectID.clear();
+    _currentInstancesByFrameObjectID.clear();
+    _instanceFields.reset();
+    _lastUpdated.clear();
+    _sprite.reset();
+    createdChildren_.clear();
+}
+
+void AnimTimeline::init(const std::shared_ptr<Sprite>& sprite) {
+    if (_activeInstances) return;
+    _sprite = sprite;
+    _instanceFields.emplace();
+    _previousFrame = -1;
+    _activeInstances.emplace();
+    _activeInstancesByFrameObjectID.clear();
+    _currentInstancesByFrameObjectID.clear();
+    _lastUpdated.clear();
+    createdChildren_.clear();
+
+    createChildren(sprite);
+
+    if (const auto* holder = dynamic_cast<const InstanceFields*>(sprite.get())) {
+        _instanceFields = holder->instanceFieldNames();
+    }
+    enterFrame(1);
+}
+
+void AnimTimeline::createChildren(const std::shared_ptr<Sprite>& sprite) {
+    if (!sprite || !_symbol || !_library || !_library->symbols) return;
+    // A symbol that places itself, directly or further down, would build clips inside clips without
+    // end: the inner timeline of such a cycle stays empty.
+    if (_symbol->childBuildsInProgress_ > 0) return;
+    const ChildBuildScope building(_symbol->childBuildsInProgress_);
+
+    const auto& frames = _symbol->frames;
+    for (std::size_t index = 0; index < frames.size(); ++index) {
+        if (!frames[index].objects) continue;
+        for (const AnimFrameObject& frameObject : *frames[index].objects) {
+            if (!frameObject.is(FrameObjectAction::PLACE)) continue;
+            if (_activeInstancesByFrameObjectID.contains(frameObject.id)) continue;
+            createChild(static_cast<int>(index) + 1, frameObject);
+        }
+    }
+}
+
+void AnimTimeline::createChild(int frame, const AnimFrameObject& frameObject) {
+    // The same symbol at the same depth is the same child, even under a new frame-object id.
+    for (const FrameSymbolInstancePtr& instance : *_activeInstances) {
+        if (instance->characterID == frameObject.symbol && instance->depth == frameObject.depth) {
+            _activeInstancesByFrameObjectID[frameObject.id] = instance;
+            return;
+        }
+    }
+
+    // Checked again for every child: a class constructed for an earlier child may have unloaded the library.
+    if (!_library->symbols) return;
+    const auto found = _library->symbols->find(frameObject.symbol);
+    if (found == _library->symbols->end() || !found->second) return;
+    const AnimSymbolPtr symbol = found->second;
+    const std::shared_ptr<DisplayObject> displayObject = symbol->_createObject(_library);
+    if (!displayObject) return;
+
+    auto instance = std::make_shared<FrameSymbolInstance>(frame, frameObject.id, frameObject.symbol, frameObject.depth,
+                                                          displayObject, frameObject.clipDepth);
+    _activeInstancesByFrameObjectID[frameObject.id] = instance;
+    _activeInstances->push_back(instance);
+    createdChildren_.insert(displayObject.get());
+    _updateDisplayObject(displayObject, frameObject);
+}
+
+void AnimTimeline::enterFrame(int currentFrame) {
+    if (!_symbol || currentFrame == _previousFrame) return;
+    const std::shared_ptr<Sprite> sprite = _sprite.lock();
+    if (!sprite || !_activeInstances) return;
+
+    const bool stepForward = currentFrame > _previousFrame && _previousFrame != -1;
+    const int start = stepForward ? _previousFrame : 0;
+
+    if (isLoopBackToStaticFirstFrame(currentFrame)) {
+        _previousFrame = 1;
+        return;
+    }
+    if (start == 0) _currentInstancesByFrameObjectID.clear();
+    applyFrames(start, currentFrame);
+
+    std::vector<FrameSymbolInstancePtr> current;
+    std::vector<FrameSymbolInstancePtr> masks;
+    std::unordered_set<const FrameSymbolInstance*> gathered;
+    for (const auto& entry : _currentInstancesByFrameObjectID) {
+        const FrameSymbolInstancePtr& instance = entry.second;
+        if (!gathered.insert(instance.get()).second) continue;
+        current.push_back(instance);
+        if (instance->clipDepth > 0) masks.push_back(instance);
+    }
+    std::stable_sort(
+        current.begin(), current.end(),
+        [](const FrameSymbolInstancePtr& a, const FrameSymbolInstancePtr& b) { return _sortDepths(a, b) < 0; });
+
+    stackChildren(*sprite, current, masks);
+    if (sprite->scale9Grid()) {
+        copyScale9Graphics(*sprite, current);
+    } else {
+        removeChildrenThatLeft(*sprite, current.size());
+    }
+
+    _updateInstanceFields();
+    _previousFrame = currentFrame;
+}
+
+bool AnimTimeline::isLoopBackToStaticFirstFrame(int currentFrame) const {
+    const auto& frames = _symbol->frames;
+    if (currentFrame != 1 || _previousFrame <= 1 || frames.empty() || !frames.front().objects) return false;
+    return std::all_of(frames.begin() + 1, frames.end(), [](const AnimFrame& frame) { return !frame.objects; });
+}
+
+void AnimTimeline::applyFrames(int start, int currentFrame) {
+    const auto& frames = _symbol->frames;
+    const int end =
+        std::min(currentFrame, static_cast<int>(std::min<std::size_t>(frames.size(), std::numeric_limits<int>::max())));
+    for (int index = std::max(start, 0); index < end; ++index) {
+        const auto& objects = frames[static_cast<std::size_t>(index)].objects;
+        if (!objects) continue;
+        for (const AnimFrameObject& frameObject : *objects) {
+            const auto found = _activeInstancesByFrameObjectID.find(frameObject.id);
+            if (found == _activeInstancesByFrameObjectID.end()) continue;
+            const FrameSymbolInstancePtr instance = found->second;
+            if (frameObject.is(FrameObjectAction::PLACE)) {
+                _currentInstancesByFrameObjectID[frameObject.id] = instance;
+                _updateDisplayObject(instance->displayObject, frameObject, PropertyReset::Reset);
+            } else if (frameObject.is(FrameObjectAction::UPDATE)) {
+                _updateDisplayObject(instance->displayObject, frameObject);
+            } else if (frameObject.is(FrameObjectAction::REMOVE)) {
+                _currentInstancesByFrameObjectID.erase(frameObject.id);
+            }
+        }
+    }
+}
+
+void AnimTimeline::stackChildren(Sprite& sprite, const std::vector<FrameSymbolInstancePtr>& current,
+                                 const std::vector<FrameSymbolInstancePtr>& masks) {
+    for (std::size_t position = 0; position < current.size(); ++position) {
+        const FrameSymbolInstance& instance = *current[position];
+        const std::shared_ptr<DisplayObject>& displayObject = instance.displayObject;
+        const int index = static_cast<int>(position);
+        if (sprite.getChildAt(index) != displayObject) sprite.addChildAt(displayObject, index);
+
+        const auto mask =
+            std::find_if(masks.begin(), masks.end(), [&instance](const FrameSymbolInstancePtr& candidate) {
+                return candidate->depth < instance.depth && instance.depth <= candidate->clipDepth;
+            });
+        if (mask != masks.end()) {
+            displayObject->setMask((*mask)->displayObject);
+        } else if (!masks.empty() && displayObject->mask()) {
+            displayObject->setMask(nullptr);
+        }
+    }
+}
+
+void AnimTimeline::copyScale9Graphics(Sprite& sprite, const std::vector<FrameSymbolInstancePtr>& current) {
+    sprite.graphics()->clear();
+    if (current.empty()) return;
+    // Only a shape has graphics to copy; with anything else lowest the sprite's drawing stays empty.
+    if (const auto shape = std::dynamic_pointer_cast<view::display::Shape>(current.front()->displayObject)) {
+        sprite.graphics()->copyFrom(*shape->graphics());
+    }
+}
+
+void AnimTimeline::removeChildrenThatLeft(Sprite& sprite, std::size_t keptCount) {
+    int index = static_cast<int>(keptCount);
+    while (index < sprite.numChildren()) {
+        const std::shared_ptr<DisplayObject> child = sprite.getChildAt(index);
+        if (!child || !createdChildren_.contains(child.get())) {
+            // Children this timeline did not create stay, above its own.
+            ++index;
+            continue;
+        }
+        if (const auto clip = std::dynamic_pointer_cast<view::display::MovieClip>(child)) clip->gotoAndPlay(1);
+        if (child->parent().get() == &sprite) sprite.removeChild(child);
+    }
+}
+
+void AnimTimeline::_updateDisplayObject(const std::shared_ptr<DisplayObject>& displayObject,
+                                        const AnimFrameObject& frameObject, PropertyReset reset) {
+    if (!displayObject) return;
+    const auto last = _lastUpdated.find(displayObject.get());
+    if (last != _lastUpdated.end() && last->second == &frameObject) return;
+
+    if (frameObject.name) displayObject->setName(*frameObject.name);
+    if (frameObject.matrix) displayObject->setMatrix(*frameObject.matrix);
+    if (frameObject.colorTransform) {
+        displayObject->setColorTransform(*frameObject.colorTransform);
+    } else if (reset == PropertyReset::Reset && !displayObject->colorTransform().isIdentity()) {
+        displayObject->setColorTransform(view::geom::ColorTransform{});
+    }
+    displayObject->setFilters(frameObject.filters ? *frameObject.filters : std::vector<view::filters::BitmapFilter>{});
+    if (!frameObject.visible.isNull()) displayObject->setVisible(core::toBool(frameObject.visible));
+    if (frameObject.blendMode) displayObject->setBlendMode(*frameObject.blendMode);
+    if (!frameObject.cacheAsBitmap.isNull()) displayObject->setCacheAsBitmap(core::toBool(frameObject.cacheAsBitmap));
+
+    _lastUpdated[displayObject.get()] = &frameObject;
+}
+
+void AnimTimeline::_updateInstanceFields() {
+    const std::shared_ptr<Sprite> sprite = _sprite.lock();
+    if (!sprite || !_instanceFields || _instanceFields->empty()) return;
+    auto* holder = dynamic_cast<InstanceFields*>(sprite.get());
+    if (!holder) return;
+    for (const std::string& name : *_instanceFields) {
+        for (int index = 0; index < sprite->numChildren(); ++index) {
+            const std::shared_ptr<DisplayObject> child = sprite->getChildAt(index);
+            if (child && child->name() == name) {
+                holder->setInstanceField(name, child);
+                break;
+            }
+        }
+    }
+}
+
+int AnimTimeline::_sortDepths(const FrameSymbolInstancePtr& a, const FrameSymbolInstancePtr& b) {
+    // Depths span the whole 32-bit range, so the difference is taken wide and then clamped.
+    const std::int64_t difference = static_cast<std::int64_t>(a->depth) - static_cast<std::int64_t>(b->depth);
+    return static_cast<int>(
+        std::clamp<std::int64_t>(difference, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace anim

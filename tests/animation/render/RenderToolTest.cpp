@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/core/app/MainQueue.h"
+#include "tests/animation/support/BundleBuilder.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tools/merrowin-render/RenderOptions.h"
+#include "tools/merrowin-render/RenderTool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using render_tool::parseArguments;
+using render_tool::RenderOptions;
+using test_support::FrameData;
+using test_support::FrameObjectData;
+using test_support::LibraryData;
+using test_support::ShapeCommands;
+
+TEST(RenderOptions, DefaultsAndEveryOption) {
+    const RenderOptions defaults = parseArguments({"a.zip", "out"});
+    EXPECT_EQ(defaults.bundlePath, "a.zip");
+    EXPECT_EQ(defaults.outputDirectory, "out");
+    EXPECT_EQ(defaults.frames, std::vector<int>{1});
+    EXPECT_FALSE(defaults.allFrames);
+    EXPECT_EQ(defaults.width, 800);
+    EXPECT_EQ(defaults.height, 600);
+    EXPECT_EQ(defaults.scale, 1);
+    EXPECT_FALSE(defaults.info);
+
+    const RenderOptions given =
+        parseArguments({"--frames", "3,1,12", "a.zip", "--size", "320x200", "out", "--scale", "0.5", "--info"});
+    EXPECT_EQ(given.bundlePath, "a.zip");
+    EXPECT_EQ(given.outputDirectory, "out");
+    EXPECT_EQ(given.frames, (std::vector<int>{3, 1, 12}));
+    EXPECT_EQ(given.width, 320);
+    EXPECT_EQ(given.height, 200);
+    EXPECT_EQ(given.scale, 0.5);
+    EXPECT_TRUE(given.info);
+
+    EXPECT_TRUE(parseArguments({"a.zip", "out", "--frames", "all"}).allFrames);
+}
+
+TEST(RenderOptions, RejectsBadArguments) {
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"a.zip"},
+        {"a.zip", "out", "extra"},
+        {"a.zip", "out", "--frames"},
+        {"a.zip", "out", "--frames", ""},
+        {"a.zip", "out", "--frames", "0"},
+        {"a.zip", "out", "--frames", "1,,2"},
+        {"a.zip", "out", "--frames", "1,"},
+        {"a.zip", "out", "--frames", "2x"},
+        {"a.zip", "out", "--frames", "-1"},
+        {"a.zip", "out", "--size", "800"},
+        {"a.zip", "out", "--size", "0x10"},
+        {"a.zip", "out", "--size", "10x"},
+        {"a.zip", "out", "--scale", "0"},
+        {"a.zip", "out", "--scale", "-2"},
+        {"a.zip", "out", "--scale", "two"},
+        {"a.zip", "out", "--scale", "nan"},
+        {"a.zip", "out", "--colour"},
+    };
+    for (const auto& arguments : cases) {
+        std::string line;
+        for (const std::string& argument : arguments) line += "[" + argument + "] ";
+        EXPECT_THROW(parseArguments(arguments), render_tool::UsageError) << line;
+    }
+}
+
+TEST(RenderOptions, FrameFileNamesHaveFourDigits) {
+    EXPECT_EQ(render_tool::frameFileName(1), "frame-0001.png");
+    EXPECT_EQ(render_tool::frameFileName(123), "frame-0123.png");
+    EXPECT_EQ(render_tool::frameFileName(12345), "frame-12345.png");
+}
+
+// Three frames labelled "start" and "end", a shape that moves between them.
+test_support::BundleBuilder labelledBundle() {
+    LibraryData data;
+    data.frameRate(24);
+    data.shape(1, ShapeCommands::filledRectangle(0, 0, 10, 10, 0x000000));
+    FrameData first{{FrameObjectData::place(1, 1, 1)}, {"start"}};
+    FrameData second{{FrameObjectData::update(1).at(10, 0)}};
+    FrameData third{{FrameObjectData::update(1).at(20, 0)}, {"end", "last"}};
+    data.rootSprite(100, {first, second, third});
+    test_support::BundleBuilder builder;
+    builder.libraryData(data);
+    return builder;
+}
+
+class RenderToolRun : public ::testing::Test {
+protected:
+    void TearDown() override { core::app::MainQueue::instance().drain(); }
+
+    int run(const std::vector<std::string>& arguments) {
+        std::ostringstream outStream;
+        std::ostringstream errorStream;
+        const int code = render_tool::runTool(arguments, outStream, errorStream);
+        out = outStream.str();
+        errors = errorStream.str();
+        return code;
+    }
+
+    test_support::TemporaryDirectory directory;
+    std::string out;
+    std::string errors;
+};
+
+TEST_F(RenderToolRun, WritesOneFilePerFrameAndNothingForInfo) {
+    const std::string bundle = directory.file("labelled.zip");
+    labelledBundle().writeTo(bundle);
+    const fs::path frames = directory.path() / "frames";
+
+    ASSERT_EQ(run({bundle, frames.string(), "--frames", "all", "--size", "40x20"}), render_tool::EXIT_WRITTEN)
+        << errors;
+    for (const char* name : {"frame-0001.png", "frame-0002.png", "frame-0003.png"}) {
+        EXPECT_TRUE(fs::exists(frames / name)) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(frames), fs::directory_iterator()), 3);
+    // The shape moved, so the frames differ.
+    std::ifstream first(frames / "frame-0001.png", std::ios::binary);
+    std::ifstream third(frames / "frame-0003.png", std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(first), {}),
+              std::string(std::istreambuf_iterator<char>(third), {}));
+
+    const fs::path infoFolder = directory.path() / "info";
+    ASSERT_EQ(run({bundle, infoFolder.string(), "--info"}), render_tool::EXIT_WRITTEN) << errors;
+    EXPECT_EQ(out, "frames: 3\nframeRate: 24\nlabel: start 1\nlabel: end 3\nlabel: last 3\n");
+    EXPECT_FALSE(fs::exists(infoFolder));
+}
+
+TEST_F(RenderToolRun, FramePastTheEndIsAUsageError) {
+    const std::string bundle = directory.file("labelled.zip");
+    labelledBundle().writeTo(bundle);
+    EXPECT_EQ(run({bundle, directory.file("frames"), "--frames", "2,4"}), render_tool::EXIT_USAGE);
+    EXPECT_NE(errors.find("frame 4 is past the last frame, 3"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(render_tool::USAGE), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(directory.path() / "frames" / "frame-0002.png"));
+}
+
+TEST_F(RenderToolRun, BundlesThatCannotBeOpenedExitWithOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> content;
+        std::string error;
+    };
+    test_support::BundleBuilder notJson;
+    notJson.libraryDataText("{\"symbols\": [");
+    test_support::BundleBuilder unknownType;
+    unknownType.manifestText(R"({"version": 3, "libraryType": "anim.NoSuchLibrary", "assets": []})");
+    const std::vector<Case> cases{
+        {"garbage.zip", test_support::toByteVector("not a zip archive"), "Invalid Zip Data"},
+        {"not-json.zip", notJson.bytes(), "Invalid JSON"},
+        {"unknown-type.zip", unknownType.bytes(), "Cannot open library"},
+    };
+    for (const Case& bundleCase : cases) {
+        const std::string path = directory.file(bundleCase.name);
+        directory.write(bundleCase.name,
+                        std::string_view(reinterpret_cast<const char*>(bundleCase.content.data()),
+                                         bundleCase.content.size()));
+        EXPECT_EQ(run({path, directory.file("out")}), render_tool::EXIT_CANNOT_OPEN) << bundleCase.name;
+        EXPECT_NE(errors.find(bundleCase.error), std::string::npos) << bundleCase.name << ": " << errors;
+        core::app::MainQueue::instance().drain();
+    }
+    EXPECT_EQ(run({directory.file("missing.zip"), directory.file("out")}), render_tool::EXIT_CANNOT_OPEN);
+    EXPECT_NE(errors.find("missing.zip"), std::string::npos) << errors;
+}
+
+#ifdef MERROWIN_RENDER_TOOL
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string errors;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Runs the built tool with its output streams in files of the directory.
+ProcessResult runBinary(const test_support::TemporaryDirectory& directory, const std::string& arguments) {
+    const std::string outPath = directory.file("stdout.txt");
+    const std::string errorPath = directory.file("stderr.txt");
+    const std::string command =
+        std::string("'") + MERROWIN_RENDER_TOOL + "' " + arguments + " >'" + outPath + "' 2>'" + errorPath + "'";
+    const int status = std::system(command.c_str());
+    ProcessResult result;
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.out = readFile(outPath);
+    result.errors = readFile(errorPath);
+    return result;
+}
+
+TEST(RenderToolBinary, PrintsInfoAndReportsBadBundlesAndArguments) {
+    test_support::TemporaryDirectory directory;
+    const std::string bundle = directory.file("labelled.zip");
+    labelledBundle().writeTo(bundle);
+
+    const ProcessResult info = runBinary(directory, "'" + bundle + "' '" + directory.file("out") + "' --info");
+    EXPECT_EQ(info.exitCode, 0) << info.errors;
+    EXPECT_EQ(info.out, "frames: 3\nframeRate: 24\nlabel: start 1\nlabel: end 3\nlabel: last 3\n");
+
+    const std::string bad = directory.write("bad.zip", "PK but not really");
+    const ProcessResult broken = runBinary(directory, "'" + bad + "' '" + directory.file("out") + "'");
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_EQ(broken.errors, "Invalid Zip Data\n");
+
+    const ProcessResult usage = runBinary(directory, "'" + bundle + "'");
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.errors.find(render_tool::USAGE), std::string::npos) << usage.errors;
+}
+
+#endif
+
+}  // namespace

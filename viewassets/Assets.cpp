@@ -1,0 +1,98 @@
+#include "viewassets/Assets.h"
+
+#include "assetlib/Assets.h"
+#include "assetlib/LibrarySymbol.h"
+#include "kit/core/graphics/Image.h"
+#include "kit/core/media/AudioBuffer.h"
+#include "kit/core/utils/Log.h"
+#include "kit/view/display/BitmapData.h"
+#include "kit/view/display/MovieClip.h"
+#include "kit/view/media/Sound.h"
+
+namespace view::utils {
+
+namespace {
+
+constexpr const char* MOVIE_CLIP = "MOVIE_CLIP";
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The same library, also when the binding's library has gone.
+bool sameLibrary(const std::weak_ptr<AssetLibrary>& bound, const AssetLibraryPtr& library) {
+    return !bound.owner_before(library) && !library.owner_before(bound);
+}
+
+}  // namespace
+
+AssetCache Assets::cache;
+
+std::map<std::string, std::weak_ptr<AssetLibrary>, std::less<>>& Assets::bindings() {
+    static std::map<std::string, std::weak_ptr<AssetLibrary>, std::less<>> bound;
+    return bound;
+}
+
+core::app::Future<core::utils::AssetLibraryPtr> Assets::loadLibrary(const core::OptionalString& name) {
+    return core::utils::Assets::loadLibrary(name);
+}
+
+std::shared_ptr<display::MovieClip> Assets::getMovieClip(const std::string& id) {
+    const core::utils::_Assets::LibrarySymbol symbol(id);
+    if (!symbol.library) {
+        const std::string name = symbol.libraryName.empty() ? "default" : symbol.libraryName;
+        core::utils::Log::error(CLASS_NAME, "There is no asset library named " + quoted(name));
+    }
+    if (!symbol.exists(MOVIE_CLIP)) {
+        core::utils::Log::error(CLASS_NAME, "There is no MovieClip asset with an ID of " + quoted(id));
+    }
+    if (!symbol.isLocal(MOVIE_CLIP)) {
+        core::utils::Log::error(CLASS_NAME, "MovieClip asset " + quoted(id) + " exists, but only asynchronously");
+    }
+    // Only a display-side library makes clips; any other answers with none.
+    auto library = std::dynamic_pointer_cast<AssetLibrary>(symbol.library);
+    return library ? library->getMovieClip(symbol.symbolName) : nullptr;
+}
+
+std::shared_ptr<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
+    const bool cached = useCache && cache.enabled;
+    if (cached && cache.hasBitmapData(id)) return cache.getBitmapData(id);
+    auto bitmapData = display::BitmapData::fromImage(core::utils::Assets::getImage(id, false));
+    if (cached && bitmapData) cache.setBitmapData(id, bitmapData);
+    return bitmapData;
+}
+
+std::shared_ptr<media::Sound> Assets::getSound(const std::string& id, bool useCache) {
+    const bool cached = useCache && cache.enabled;
+    if (cached && cache.hasSound(id)) return cache.getSound(id);
+    auto buffer = core::utils::Assets::getAudioBuffer(id, false);
+    if (!buffer) return nullptr;
+    auto sound = media::Sound::fromAudioBuffer(std::move(buffer));
+    if (cached) cache.setSound(id, sound);
+    return sound;
+}
+
+core::OptionalString Assets::getText(const std::string& id) {
+    return core::utils::Assets::getText(id);
+}
+
+void Assets::registerBinding(const std::string& className, const AssetLibraryPtr& library) {
+    bindings()[className] = library;
+}
+
+void Assets::unregisterBinding(const std::string& className, const AssetLibraryPtr& library) {
+    auto found = bindings().find(className);
+    if (found != bindings().end() && sameLibrary(found->second, library)) bindings().erase(found);
+}
+
+AssetLibraryPtr Assets::getBinding(const std::string& className) {
+    auto found = bindings().find(className);
+    return found == bindings().end() ? nullptr : found->second.lock();
+}
+
+void Assets::_reset() {
+    cache = AssetCache();
+    bindings().clear();
+}
+
+}  // namespace view::utils
