@@ -141,8 +141,9 @@ void AnimLibrary::parseLibraryData(const std::string& text, const LibraryPromise
         const std::size_t count = records->size();
         for (std::size_t position = 0; position < count; ++position) {
             const core::Value record = (*records)[position];
-            // Null and other non-record elements make no symbol but still count as positions.
-            if (!record.isRecord()) continue;
+            // A null element makes no symbol but still counts as a position. Any other element is
+            // read as a record: one that is not a record has no keys, so it is a bitmap record.
+            if (record.isNull()) continue;
             AnimSymbolPtr symbol;
             switch (readInt(record, "type")) {
                 case std::int32_t(SymbolType::BITMAP): {
@@ -249,11 +250,8 @@ bool AnimLibrary::bind(const std::string& name, const std::shared_ptr<view::disp
 }
 
 void AnimLibrary::unload() {
-    // A later library under the same uuid keeps its entry.
-    if (uuid) {
-        auto found = instances().find(*uuid);
-        if (found != instances().end() && found->second.lock().get() == this) instances().erase(found);
-    }
+    // The entry under the uuid goes, whichever library it names by now.
+    if (uuid) instances().erase(*uuid);
     if (!symbols) return;
     const auto library = std::static_pointer_cast<AnimLibrary>(self());
     for (const auto& entry : *symbolsByClassName) view::utils::Assets::unregisterBinding(entry.first, library);

@@ -48,6 +48,8 @@ AnimLibrary::ImagePtr AnimLibrary::getImage(const std::string& requestedId) {
             const std::string& alphaId = *symbol->alpha;
             _copyChannel(image, core::utils::AssetLibrary::getImage(alphaId));
             cachedImages[imageId] = image;
+            // The mask is dropped from the cache once merged, unless it is the image itself: dropping
+            // that would lose the merge, and a later request would get the file without its alpha.
             if (alphaId != imageId) cachedImages.erase(alphaId);
             alphaCheck[imageId] = true;
             return image;

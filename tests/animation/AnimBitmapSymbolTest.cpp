@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -234,12 +235,35 @@ TEST_F(AnimBitmapSymbolTest, AMaskWithoutItsImageMergesNothingAndStaysUnsettled)
     EXPECT_EQ(byteAt(*image, 5, 1, 3), 128);
 }
 
-TEST_F(AnimBitmapSymbolTest, AnImageThatIsItsOwnMaskStaysCached) {
+// The merge drops the mask id from the image cache after storing the merged image, so an image
+// that is its own mask leaves the cache: later requests go to the base class again.
+TEST_F(AnimBitmapSymbolTest, AnImageThatIsItsOwnMaskStaysMergedInTheCache) {
     addBitmap(R"({"id": 1, "path": "photo_alpha.png", "alpha": "photo_alpha.png"})");
-    const ImagePtr image = library->getImage("photo_alpha.png");
-    ASSERT_TRUE(image);
-    EXPECT_EQ(byteAt(*image, 5, 4, 3), 64);
-    EXPECT_EQ(library->getImage("photo_alpha.png"), image);
+    addBitmap(R"({"id": 2, "path": "mask_copy.png", "alpha": "mask_copy.png"})");
+    library->paths["mask_copy.png"] = DATA + "quadrants_mask.png";
+    const struct {
+        const char* id;
+        std::function<ImagePtr()> merge;
+    } roads[] = {
+        {"photo_alpha.png", [this] { return library->getImage("photo_alpha.png"); }},
+        {"mask_copy.png",
+         [this] {
+             const Future<ImagePtr> loading = library->loadImage("mask_copy.png");
+             return drain(loading) && loading.isComplete() ? loading.value() : nullptr;
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.id);
+        const ImagePtr merged = road.merge();
+        ASSERT_TRUE(merged);
+        EXPECT_EQ(byteAt(*merged, 5, 4, 3), 64);
+        EXPECT_TRUE(merged->buffer()->premultiplied);
+        EXPECT_TRUE(library->cachedImages.contains(road.id));
+        EXPECT_TRUE(library->alphaCheck.contains(road.id));
+
+        // A later request gets the merged image, not the file without its alpha.
+        EXPECT_EQ(library->getImage(road.id), merged);
+    }
 }
 
 TEST_F(AnimBitmapSymbolTest, CopyChannelWithoutMaskOnlyFlagsThePixels) {

@@ -19,6 +19,7 @@
 #include "kit/core/ClassRegistry.h"
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
+#include "kit/core/utils/Bytes.h"
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/MovieClip.h"
 #include "tests/animation/support/BundleBuilder.h"
@@ -102,11 +103,16 @@ TEST_F(AnimLibraryTest, RootPositionWithoutASpriteGivesNoRootClip) {
     }
 }
 
-TEST_F(AnimLibraryTest, NullAndNonRecordElementsCountAsPositions) {
+TEST_F(AnimLibraryTest, NullElementsAreSkippedAndOtherElementsReadAsBitmapRecords) {
+    // A null counts as a position only; an element that is no record has no "type" and no "id".
     auto library = loaded(libraryJson(R"(null,7,"text",)" + std::string(SPRITE_7), 3));
     ASSERT_NE(library->root, nullptr);
     EXPECT_EQ(library->root->id, 7);
-    EXPECT_EQ(library->symbols->size(), 1U);
+    ASSERT_EQ(library->symbols->size(), 2U);
+    ASSERT_EQ(library->bitmapSymbols.size(), 2U);
+    EXPECT_EQ(library->symbols->at(0), library->bitmapSymbols[1]);
+    EXPECT_EQ(library->bitmapSymbols[0]->id, 0);
+    EXPECT_EQ(library->bitmapSymbols[0]->path, std::nullopt);
 }
 
 TEST_F(AnimLibraryTest, RecordsAreDispatchedByTheirTypeConversion) {
@@ -220,6 +226,18 @@ TEST_F(AnimLibraryTest, LoadCompletesWithTheLibraryAndEndsPreloading) {
     EXPECT_EQ(library->cachedText.at(DATA_ID), libraryJson(SPRITE_7));
 }
 
+TEST_F(AnimLibraryTest, DataHeldAsABinaryAssetIsReadAsText) {
+    auto library = AnimLibrary::create(DATA_ID, "binary");
+    library->types[DATA_ID] = "BINARY";
+    library->cachedBytes[DATA_ID] = core::utils::Bytes::ofString(libraryJson(SPRITE_7));
+    const LibraryFuture future = library->load();
+    ASSERT_TRUE(settle(future));
+    ASSERT_TRUE(future.isComplete()) << errorText(future);
+    EXPECT_NE(library->getMovieClip(""), nullptr);
+    EXPECT_EQ(library->cachedText.at(DATA_ID), libraryJson(SPRITE_7));
+    EXPECT_TRUE(library->preload.at(DATA_ID));
+}
+
 TEST_F(AnimLibraryTest, BindGivesAnInstanceTheSymbolsTimeline) {
     auto library = loaded(libraryJson(R"({"type":5,"id":1,"className":"Hero","frames":[{},{},{}]},)"
                                       R"({"type":1,"id":2,"className":"Btn"})"));
@@ -252,11 +270,13 @@ TEST_F(AnimLibraryTest, ParseBindsClassNamesAndUnloadReleasesThem) {
     // The symbols stay.
     EXPECT_NE(library->getMovieClip("Hero"), nullptr);
 
-    // A second unload takes nothing from a library that came later under the same uuid and names.
+    // A second unload unbinds no name that a later library took over, but the entry under its
+    // uuid goes, whichever library it names by now.
     auto later = loaded(libraryJson(R"({"type":5,"id":1,"className":"Hero","frames":[{}]})"));
+    EXPECT_EQ(AnimLibrary::get("test-uuid"), later);
     library->unload();
     EXPECT_EQ(view::utils::Assets::getBinding("Hero"), later);
-    EXPECT_EQ(AnimLibrary::get("test-uuid"), later);
+    EXPECT_EQ(AnimLibrary::get("test-uuid"), nullptr);
 }
 
 TEST_F(AnimLibraryTest, UnloadBeforeTheParseOnlyLeavesInstances) {

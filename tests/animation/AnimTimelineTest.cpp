@@ -220,6 +220,18 @@ TEST_F(AnimTimelineTest, ForeignChildrenStayAboveTheTimelinesOwn) {
     EXPECT_EQ(clip->getChildAt(1), foreign);
 }
 
+TEST_F(AnimTimelineTest, AChildPlacedUnderTwoIdsIsStackedOnce) {
+    // Frame 2 places symbol 10 at depth 1 again under id 3 while id 1 still holds it: one child.
+    const auto clip = clipOf({frame({place(1, 10, 1), place(2, 11, 2)}), frame({place(3, 10, 1)})});
+    const auto foreign = view::display::Shape::create();
+    clip->addChild(foreign);
+
+    clip->gotoAndStop(2);
+    ASSERT_EQ(clip->numChildren(), 3);
+    EXPECT_EQ(childSymbols(*clip), (std::vector<int>{10, 11, 0}));
+    EXPECT_EQ(clip->getChildAt(2), foreign);
+}
+
 TEST_F(AnimTimelineTest, Scale9SpriteCopiesItsLowestShapeAndKeepsItsChildren) {
     const auto clip = clipOf({frame({place(1, 12, 2), place(2, 11, 1)}), frame({remove(2)}), frame({remove(1)})},
                              R"(,"scale9Grid":[0,0,100,100])");
@@ -235,6 +247,17 @@ TEST_F(AnimTimelineTest, Scale9SpriteCopiesItsLowestShapeAndKeepsItsChildren) {
 
     clip->gotoAndStop(3);
     EXPECT_TRUE(clip->graphics()->isEmpty());
+}
+
+TEST_F(AnimTimelineTest, Scale9SpriteWhoseLowestChildIsNoShapeDrawsNothing) {
+    data.addSprite(sprite(2, {frame({place(1, 10, 1)})}));
+    const auto clip = clipOf({frame({place(1, 11, 2)}), frame({place(2, 2, 1)})}, R"(,"scale9Grid":[0,0,100,100])");
+    ASSERT_FALSE(clip->graphics()->isEmpty());
+
+    clip->gotoAndStop(2);
+    ASSERT_TRUE(std::dynamic_pointer_cast<MovieClip>(clip->getChildAt(0)));
+    EXPECT_TRUE(clip->graphics()->isEmpty());
+    EXPECT_EQ(clip->numChildren(), 2);
 }
 
 TEST_F(AnimTimelineTest, ScriptsAndLabelsSeeBuiltFrames) {
