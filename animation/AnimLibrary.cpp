@@ -23,10 +23,6 @@ namespace {
 using LibraryFuture = core::app::Future<core::utils::AssetLibraryPtr>;
 using LibraryPromise = core::app::Promise<core::utils::AssetLibraryPtr>;
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 std::int32_t clampToInt32(double value) {
     return core::truncateToInt(std::clamp(value, double(std::numeric_limits<std::int32_t>::min()),
                                           double(std::numeric_limits<std::int32_t>::max())));
@@ -100,7 +96,7 @@ core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::load() {
         text.onError([promise](const core::Value& error) { promise.error(error); });
         text.onComplete([library, promise](const core::OptionalString& data) {
             if (!data) {
-                promise.error(core::Value("Library data " + quoted(*library->id) + " is missing"));
+                promise.error(core::Value("Library data " + core::quoted(*library->id) + " is missing"));
                 return;
             }
             library->parseLibraryData(*data, promise);
@@ -130,7 +126,7 @@ void AnimLibrary::parseLibraryData(const std::string& text, const LibraryPromise
     const core::Value data = core::json::parse(text);
     const core::ArrayPtr records = readArray(data, "symbols");
     if (!records) {
-        promise.error(core::Value("Library data " + quoted(*id) + " has no \"symbols\" array"));
+        promise.error(core::Value("Library data " + core::quoted(*id) + " has no \"symbols\" array"));
         return;
     }
     const double rate = readFloat(data, "frameRate");

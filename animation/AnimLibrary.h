@@ -101,6 +101,9 @@ public:
 private:
     // The parse of the library data text; raises on text that is not JSON.
     void parseLibraryData(const std::string& text, const core::app::Promise<core::utils::AssetLibraryPtr>& promise);
+    // Merges the mask into the image, caches the merged image under its id and settles the id.
+    void settleMaskedImage(const std::string& imageId, const std::string& alphaId, const ImagePtr& image,
+                           const ImagePtr& mask);
 };
 
 // Registers "anim.AnimLibrary" in the class registry. Safe to call any number of times.

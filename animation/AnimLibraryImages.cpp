@@ -46,12 +46,7 @@ AnimLibrary::ImagePtr AnimLibrary::getImage(const std::string& requestedId) {
             // image that turns up later is still merged.
             if (!image) return nullptr;
             const std::string& alphaId = *symbol->alpha;
-            _copyChannel(image, core::utils::AssetLibrary::getImage(alphaId));
-            cachedImages[imageId] = image;
-            // The mask is dropped from the cache once merged, unless it is the image itself: dropping
-            // that would lose the merge, and a later request would get the file without its alpha.
-            if (alphaId != imageId) cachedImages.erase(alphaId);
-            alphaCheck[imageId] = true;
+            settleMaskedImage(imageId, alphaId, image, core::utils::AssetLibrary::getImage(alphaId));
             return image;
         }
         alphaCheck[imageId] = true;
@@ -81,10 +76,7 @@ core::app::Future<AnimLibrary::ImagePtr> AnimLibrary::loadImage(const std::strin
                 const core::app::Future<ImagePtr> maskLoad = library->core::utils::AssetLibrary::loadImage(alphaId);
                 maskLoad.onError([promise](const core::Value& error) { promise.error(error); });
                 maskLoad.onComplete([promise, library, imageId, alphaId, image](const ImagePtr& mask) {
-                    library->_copyChannel(image, mask);
-                    library->cachedImages[imageId] = image;
-                    if (alphaId != imageId) library->cachedImages.erase(alphaId);
-                    library->alphaCheck[imageId] = true;
+                    library->settleMaskedImage(imageId, alphaId, image, mask);
                     promise.complete(image);
                 });
             });
@@ -92,6 +84,16 @@ core::app::Future<AnimLibrary::ImagePtr> AnimLibrary::loadImage(const std::strin
         }
     }
     return core::utils::AssetLibrary::loadImage(imageId);
+}
+
+void AnimLibrary::settleMaskedImage(const std::string& imageId, const std::string& alphaId, const ImagePtr& image,
+                                    const ImagePtr& mask) {
+    _copyChannel(image, mask);
+    cachedImages[imageId] = image;
+    // The mask is dropped from the cache once merged, unless it is the image itself: dropping that
+    // would lose the merge, and a later request would get the file without its alpha.
+    if (alphaId != imageId) cachedImages.erase(alphaId);
+    alphaCheck[imageId] = true;
 }
 
 void AnimLibrary::_copyChannel(const ImagePtr& image, const ImagePtr& mask) {

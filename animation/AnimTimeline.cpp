@@ -144,18 +144,14 @@ void AnimTimeline::enterFrame(int currentFrame) {
     if (start == 0) _currentInstancesByFrameObjectID.clear();
     applyFrames(start, currentFrame);
 
-    std::vector<FrameSymbolInstancePtr> current;
+    const std::vector<FrameSymbolInstancePtr> current = currentInstancesByDepth();
     std::vector<FrameSymbolInstancePtr> masks;
-    std::unordered_set<const FrameSymbolInstance*> gathered;
     for (const auto& entry : _currentInstancesByFrameObjectID) {
         const FrameSymbolInstancePtr& instance = entry.second;
-        if (!gathered.insert(instance.get()).second) continue;
-        current.push_back(instance);
-        if (instance->clipDepth > 0) masks.push_back(instance);
+        if (instance->clipDepth > 0 && std::find(masks.begin(), masks.end(), instance) == masks.end()) {
+            masks.push_back(instance);
+        }
     }
-    std::stable_sort(
-        current.begin(), current.end(),
-        [](const FrameSymbolInstancePtr& a, const FrameSymbolInstancePtr& b) { return _sortDepths(a, b) < 0; });
 
     stackChildren(*sprite, current, masks);
     if (sprite->scale9Grid()) {
@@ -166,6 +162,28 @@ void AnimTimeline::enterFrame(int currentFrame) {
 
     _updateInstanceFields();
     _previousFrame = currentFrame;
+}
+
+std::vector<FrameSymbolInstancePtr> AnimTimeline::currentInstancesByDepth() const {
+    std::vector<FrameSymbolInstancePtr> current;
+    current.reserve(_currentInstancesByFrameObjectID.size());
+    for (const auto& entry : _currentInstancesByFrameObjectID) current.push_back(entry.second);
+    std::stable_sort(
+        current.begin(), current.end(),
+        [](const FrameSymbolInstancePtr& a, const FrameSymbolInstancePtr& b) { return _sortDepths(a, b) < 0; });
+
+    // An instance placed under several ids appears once, where its first id puts it. Its entries share
+    // its depth, so after the stable sort they lie in one run of equal depths, first id first.
+    std::size_t kept = 0;
+    std::size_t runStart = 0;
+    for (const FrameSymbolInstancePtr& instance : current) {
+        if (kept == 0 || current[kept - 1]->depth != instance->depth) runStart = kept;
+        const auto run = current.begin() + static_cast<std::ptrdiff_t>(runStart);
+        const auto end = current.begin() + static_cast<std::ptrdiff_t>(kept);
+        if (std::find(run, end, instance) == end) current[kept++] = instance;
+    }
+    current.resize(kept);
+    return current;
 }
 
 bool AnimTimeline::isLoopBackToStaticFirstFrame(int currentFrame) const {
@@ -243,8 +261,9 @@ void AnimTimeline::removeChildrenThatLeft(Sprite& sprite, std::size_t keptCount)
 void AnimTimeline::_updateDisplayObject(const std::shared_ptr<DisplayObject>& displayObject,
                                         const AnimFrameObject& frameObject, PropertyReset reset) {
     if (!displayObject) return;
-    const auto last = _lastUpdated.find(displayObject.get());
-    if (last != _lastUpdated.end() && last->second == &frameObject) return;
+    // One lookup: the entry stays in place (unordered_map elements never move) while the setters run.
+    const AnimFrameObject*& lastApplied = _lastUpdated[displayObject.get()];
+    if (lastApplied == &frameObject) return;
 
     if (frameObject.name) displayObject->setName(*frameObject.name);
     if (frameObject.matrix) displayObject->setMatrix(*frameObject.matrix);
@@ -258,7 +277,7 @@ void AnimTimeline::_updateDisplayObject(const std::shared_ptr<DisplayObject>& di
     if (frameObject.blendMode) displayObject->setBlendMode(*frameObject.blendMode);
     if (!frameObject.cacheAsBitmap.isNull()) displayObject->setCacheAsBitmap(core::toBool(frameObject.cacheAsBitmap));
 
-    _lastUpdated[displayObject.get()] = &frameObject;
+    lastApplied = &frameObject;
 }
 
 void AnimTimeline::_updateInstanceFields() {

@@ -90,6 +90,8 @@ public:
 private:
     void createChildren(const std::shared_ptr<view::display::Sprite>& sprite);
     void createChild(int frame, const AnimFrameObject& frameObject);
+    // The children placed at the frame last applied, each once, bottom first.
+    std::vector<FrameSymbolInstancePtr> currentInstancesByDepth() const;
     bool isLoopBackToStaticFirstFrame(int currentFrame) const;
     void applyFrames(int start, int currentFrame);
     void stackChildren(view::display::Sprite& sprite, const std::vector<FrameSymbolInstancePtr>& current,

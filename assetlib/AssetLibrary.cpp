@@ -8,6 +8,7 @@
 #include "kit/core/graphics/Image.h"
 #include "kit/core/media/AudioBuffer.h"
 #include "kit/core/text/Font.h"
+#include "kit/core/utils/AssetCache.h"
 
 namespace core::utils {
 
@@ -104,8 +105,7 @@ bool AssetLibrary::exists(const std::string& id, const OptionalString& type) {
     if (stored == nullptr || !stored->has_value()) return false;
     const std::string& storedType = **stored;
     if (type && *type == storedType) return true;
-    const bool audioAsked = type && (*type == "SOUND" || *type == "MUSIC");
-    if (audioAsked && (storedType == "MUSIC" || storedType == "SOUND")) return true;
+    if (isAudioType(type) && isAudioType(storedType)) return true;
     if (!type || *type == "BINARY") return true;
     return storedType == "BINARY" && *type == "TEXT";
 }
@@ -116,7 +116,7 @@ Value AssetLibrary::getAsset(const std::string& id, const OptionalString& type) 
         if (typeName == "BINARY") return Value(getBytes(id));
         if (typeName == "FONT") return Value(getFont(id));
         if (typeName == "IMAGE") return Value(getImage(id));
-        if (typeName == "MUSIC" || typeName == "SOUND") return Value(getAudioBuffer(id));
+        if (isAudioType(typeName)) return Value(getAudioBuffer(id));
         if (typeName == "TEXT") {
             OptionalString text = getText(id);
             return text ? Value(std::move(*text)) : Value();

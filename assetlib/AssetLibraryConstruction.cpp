@@ -4,6 +4,7 @@
 #include "kit/core/graphics/Image.h"
 #include "kit/core/media/AudioBuffer.h"
 #include "kit/core/text/Font.h"
+#include "kit/core/utils/AssetCache.h"
 #include "kit/core/utils/Log.h"
 
 namespace core::utils {
@@ -89,7 +90,7 @@ void AssetLibrary::_fromBundle(const AssetBundlePtr& bundle, const AssetManifest
             cachedFonts[*id] = bytes ? text::Font::fromBytes(bytes) : nullptr;
         } else if (type && typeName == "IMAGE") {
             cachedImages[*id] = bytes ? graphics::Image::fromBytes(bytes) : nullptr;
-        } else if (type && (typeName == "MUSIC" || typeName == "SOUND")) {
+        } else if (isAudioType(type)) {
             cachedAudioBuffers[*id] = bytes ? media::AudioBuffer::fromBytes(bytes) : nullptr;
         } else if (type && typeName == "TEXT") {
             cachedText[*id] = bytes ? OptionalString(bytes->getString(0, bytes->length())) : std::nullopt;

@@ -8,6 +8,7 @@
 #include "kit/core/media/AudioBuffer.h"
 #include "kit/core/net/HTTPRequest.h"
 #include "kit/core/text/Font.h"
+#include "kit/core/utils/AssetCache.h"
 #include "kit/core/utils/Log.h"
 
 namespace core::utils {
@@ -25,24 +26,10 @@ std::int32_t clampToInt32(std::int64_t value) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 // The failure of a loader asked for an id that has no file to read.
 template <typename T>
 app::Future<T> noPathFuture(const std::string& id) {
     return app::Future<T>::withError(Value("No path for asset " + quoted(id)));
-}
-
-// The same outcome and progress as `future`, with the value as a loose value.
-template <typename T, typename Convert>
-app::Future<Value> toValueFuture(const app::Future<T>& future, Convert convert) {
-    app::Promise<Value> promise;
-    future.onProgress([promise](std::int64_t loaded, std::int64_t total) { promise.progress(loaded, total); });
-    future.onComplete([promise, convert](const T& value) { promise.complete(convert(value)); });
-    future.onError([promise](const Value& error) { promise.error(error); });
-    return promise.future();
 }
 
 template <typename T>
@@ -109,8 +96,7 @@ bool AssetLibrary::startPreload(const std::string& id) {
     const OptionalString* stored = findValue(types, id);
     if (stored == nullptr || !stored->has_value()) return false;
     const std::string& type = **stored;
-    const bool known =
-        type == "BINARY" || type == "FONT" || type == "IMAGE" || type == "MUSIC" || type == "SOUND" || type == "TEXT";
+    const bool known = type == "BINARY" || type == "FONT" || type == "IMAGE" || isAudioType(type) || type == "TEXT";
     if (!known) return false;
     assetsTotal += 1;
     const AssetLibraryPtr library = self();
@@ -242,13 +228,13 @@ void AssetLibrary::loadText_onComplete(const std::string& id, const OptionalStri
 app::Future<Value> AssetLibrary::loadAsset(const std::string& id, const OptionalString& type) {
     const std::string typeName = core::toText(type);
     if (type) {
-        if (typeName == "BINARY") return toValueFuture(loadBytes(id), objectValue<Bytes>);
-        if (typeName == "FONT") return toValueFuture(loadFont(id), objectValue<text::Font>);
-        if (typeName == "IMAGE") return toValueFuture(loadImage(id), objectValue<graphics::Image>);
-        if (typeName == "MUSIC" || typeName == "SOUND") {
-            return toValueFuture(loadAudioBuffer(id), objectValue<media::AudioBuffer>);
+        if (typeName == "BINARY") return loadBytes(id).map(objectValue<Bytes>);
+        if (typeName == "FONT") return loadFont(id).map(objectValue<text::Font>);
+        if (typeName == "IMAGE") return loadImage(id).map(objectValue<graphics::Image>);
+        if (isAudioType(typeName)) {
+            return loadAudioBuffer(id).map(objectValue<media::AudioBuffer>);
         }
-        if (typeName == "TEXT") return toValueFuture(loadText(id), textValue);
+        if (typeName == "TEXT") return loadText(id).map(textValue);
         if (typeName == "TEMPLATE") throw Error("Not sure how to load template: " + id);
     }
     throw Error("Unknown asset type: " + typeName);
@@ -319,14 +305,8 @@ app::Future<OptionalString> AssetLibrary::loadText(const std::string& id) {
     }
     const std::string* path = findValue(paths, id);
     if (!path) return noPathFuture<OptionalString>(id);
-    app::Promise<OptionalString> promise;
     net::HTTPRequest request(*path);
-    request.load()
-        .onProgress(
-            [promise](std::int64_t loadedBytes, std::int64_t totalBytes) { promise.progress(loadedBytes, totalBytes); })
-        .onComplete([promise](const std::string& text) { promise.complete(text); })
-        .onError([promise](const Value& error) { promise.error(error); });
-    return promise.future();
+    return request.load().map([](const std::string& text) { return OptionalString(text); });
 }
 
 }  // namespace core::utils

@@ -19,10 +19,6 @@ namespace {
 
 using LibraryPromise = app::Promise<AssetLibraryPtr>;
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 std::string orDefault(const OptionalString& name) {
     return name && !name->empty() ? *name : "default";
 }

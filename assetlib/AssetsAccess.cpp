@@ -13,14 +13,6 @@ namespace {
 
 using _Assets::LibrarySymbol;
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-bool isAudioType(const OptionalString& type) {
-    return type == "MUSIC" || type == "SOUND";
-}
-
 // What the cache makes of a request before its library is asked.
 struct CacheStep {
     enum class Outcome { Hit, Miss, Unanswerable };
@@ -66,19 +58,10 @@ std::string absentMessage(const std::string& id, const OptionalString& type) {
     return "There is no " + toText(type) + " asset with an ID of " + quoted(id);
 }
 
+// The value's object as T; a value of another class arrives as null.
 template <typename T>
 std::shared_ptr<T> objectOf(const Value& value) {
     return value.objectAs<T>();
-}
-
-// The future of a loose asset seen as a typed one; a value of another class arrives as null.
-template <typename T, typename Convert>
-app::Future<T> typedFuture(const app::Future<Value>& future, Convert convert) {
-    app::Promise<T> promise;
-    future.onProgress([promise](std::int64_t loaded, std::int64_t total) { promise.progress(loaded, total); });
-    future.onComplete([promise, convert](const Value& value) { promise.complete(convert(value)); });
-    future.onError([promise](const Value& error) { promise.error(error); });
-    return promise.future();
 }
 
 }  // namespace
@@ -173,24 +156,23 @@ app::Future<Value> Assets::loadAsset(const std::string& id, const OptionalString
 }
 
 app::Future<media::AudioBufferPtr> Assets::loadAudioBuffer(const std::string& id, bool useCache) {
-    return typedFuture<media::AudioBufferPtr>(loadAsset(id, "SOUND", useCache), objectOf<media::AudioBuffer>);
+    return loadAsset(id, "SOUND", useCache).map(objectOf<media::AudioBuffer>);
 }
 
 app::Future<BytesPtr> Assets::loadBytes(const std::string& id) {
-    return typedFuture<BytesPtr>(loadAsset(id, "BINARY", false), objectOf<Bytes>);
+    return loadAsset(id, "BINARY", false).map(objectOf<Bytes>);
 }
 
 app::Future<text::FontPtr> Assets::loadFont(const std::string& id, bool useCache) {
-    return typedFuture<text::FontPtr>(loadAsset(id, "FONT", useCache), objectOf<text::Font>);
+    return loadAsset(id, "FONT", useCache).map(objectOf<text::Font>);
 }
 
 app::Future<graphics::ImagePtr> Assets::loadImage(const std::string& id, bool useCache) {
-    return typedFuture<graphics::ImagePtr>(loadAsset(id, "IMAGE", useCache), objectOf<graphics::Image>);
+    return loadAsset(id, "IMAGE", useCache).map(objectOf<graphics::Image>);
 }
 
 app::Future<OptionalString> Assets::loadText(const std::string& id) {
-    return typedFuture<OptionalString>(loadAsset(id, "TEXT", false),
-                                       [](const Value& value) { return toStringOrNull(value); });
+    return loadAsset(id, "TEXT", false).map([](const Value& value) { return toStringOrNull(value); });
 }
 
 }  // namespace core::utils

@@ -15,10 +15,6 @@ namespace {
 
 constexpr const char* MOVIE_CLIP = "MOVIE_CLIP";
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 // The same library, also when the binding's library has gone.
 bool sameLibrary(const std::weak_ptr<AssetLibrary>& bound, const AssetLibraryPtr& library) {
     return !bound.owner_before(library) && !library.owner_before(bound);
@@ -41,13 +37,13 @@ std::shared_ptr<display::MovieClip> Assets::getMovieClip(const std::string& id) 
     const core::utils::_Assets::LibrarySymbol symbol(id);
     if (!symbol.library) {
         const std::string name = symbol.libraryName.empty() ? "default" : symbol.libraryName;
-        core::utils::Log::error(CLASS_NAME, "There is no asset library named " + quoted(name));
+        core::utils::Log::error(CLASS_NAME, "There is no asset library named " + core::quoted(name));
     }
     if (!symbol.exists(MOVIE_CLIP)) {
-        core::utils::Log::error(CLASS_NAME, "There is no MovieClip asset with an ID of " + quoted(id));
+        core::utils::Log::error(CLASS_NAME, "There is no MovieClip asset with an ID of " + core::quoted(id));
     }
     if (!symbol.isLocal(MOVIE_CLIP)) {
-        core::utils::Log::error(CLASS_NAME, "MovieClip asset " + quoted(id) + " exists, but only asynchronously");
+        core::utils::Log::error(CLASS_NAME, "MovieClip asset " + core::quoted(id) + " exists, but only asynchronously");
     }
     // Only a display-side library makes clips; any other answers with none.
     auto library = std::dynamic_pointer_cast<AssetLibrary>(symbol.library);

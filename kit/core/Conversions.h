@@ -30,6 +30,11 @@ OptionalString toStringOrNull(const Value& value);
 std::string toText(const Value& value);
 std::string toText(const OptionalString& text);
 
+// The text between double quotes, as names stand in messages.
+inline std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
 // Numbers as text: integers in decimal, floats with up to 15 significant digits ("1", "0.1",
 // "1e+20", "NaN", "Infinity", "-Infinity").
 std::string numberToText(double number);

@@ -232,6 +232,18 @@ TEST_F(AnimTimelineTest, AChildPlacedUnderTwoIdsIsStackedOnce) {
     EXPECT_EQ(clip->getChildAt(2), foreign);
 }
 
+TEST_F(AnimTimelineTest, AChildUnderTwoIdsKeepsItsFirstIdsPlaceAmongEqualDepths) {
+    // Ids 1 and 3 hold one child (10); id 2 holds another (11) at the same depth, between them. The
+    // mask (12) is also held under two ids.
+    const auto clip = clipOf({frame({place(1, 10, 4), place(2, 11, 4), place(4, 12, 1, R"(,"clipDepth":5)")}),
+                              frame({place(3, 10, 4), place(5, 12, 1, R"(,"clipDepth":5)")})});
+    clip->gotoAndStop(2);
+    EXPECT_EQ(childSymbols(*clip), (std::vector<int>{12, 10, 11}));
+    const auto mask = childOfSymbol(*clip, 12);
+    EXPECT_EQ(childOfSymbol(*clip, 10)->mask(), mask);
+    EXPECT_EQ(childOfSymbol(*clip, 11)->mask(), mask);
+}
+
 TEST_F(AnimTimelineTest, Scale9SpriteCopiesItsLowestShapeAndKeepsItsChildren) {
     const auto clip = clipOf({frame({place(1, 12, 2), place(2, 11, 1)}), frame({remove(2)}), frame({remove(1)})},
                              R"(,"scale9Grid":[0,0,100,100])");

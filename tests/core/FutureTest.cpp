@@ -179,6 +179,24 @@ TEST(Future, ThenChainsAndPassesErrorsThrough) {
     EXPECT_EQ(laterFailure.error(), Value("late"));
 }
 
+TEST(Future, MapConvertsTheValueAndForwardsProgressAndErrors) {
+    Promise<int> source;
+    Observer observer;
+    observer.watch(source.future().map([](const int& value) { return value * 10; }));
+    source.progress(1, 4);
+    source.complete(7);
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"progress 1/4", "complete 70"}));
+
+    bool converted = false;
+    const Future<std::string> failed = Future<int>::withError(Value("broken")).map([&](const int& value) {
+        converted = true;
+        return std::to_string(value);
+    });
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(failed.error(), Value("broken"));
+    EXPECT_THROW(Future<int>().map([](const int& value) { return value; }), Error);
+}
+
 TEST(Future, AnInvalidHandleRaisesInsteadOfCrashing) {
     const Future<int> invalid;
     EXPECT_FALSE(invalid.valid());

@@ -110,6 +110,18 @@ public:
         return *this;
     }
 
+    // The future of the converted value: it reports this future's progress and error, and completes
+    // with `convert` applied to its value.
+    template <typename Convert>
+    auto map(Convert convert) const {
+        using U = std::invoke_result_t<Convert, const T&>;
+        Promise<U> promise;
+        onProgress([promise](std::int64_t loaded, std::int64_t total) { promise.progress(loaded, total); });
+        onComplete([promise, convert = std::move(convert)](const T& value) { promise.complete(convert(value)); });
+        onError([promise](const Value& error) { promise.error(error); });
+        return promise.future();
+    }
+
     // Chains a further future: when this one completes, the continuation turns its value into a
     // future whose outcome and progress the result takes on. Errors of this future pass through.
     template <typename Continuation>

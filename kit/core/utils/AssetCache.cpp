@@ -6,10 +6,6 @@ namespace core::utils {
 
 namespace {
 
-bool isAudioType(const std::string& type) {
-    return type == "MUSIC" || type == "SOUND";
-}
-
 template <typename T>
 void store(AssetCache::Map<std::shared_ptr<T>>& map, const std::string& id, const Value& value,
            const std::string& className) {
@@ -37,7 +33,7 @@ void AssetCache::set(const std::string& id, const OptionalString& type, const Va
         store(font, id, value, "Font");
     } else if (type == "IMAGE") {
         store(image, id, value, "Image");
-    } else if (type && isAudioType(*type)) {
+    } else if (isAudioType(type)) {
         store(audio, id, value, "AudioBuffer");
     } else {
         throw Error(toText(type) + " assets cannot be cached");

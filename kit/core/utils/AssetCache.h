@@ -12,6 +12,14 @@
 
 namespace core::utils {
 
+// Whether the asset type is one of the two audio types, "MUSIC" and "SOUND".
+inline bool isAudioType(const std::string& type) {
+    return type == "MUSIC" || type == "SOUND";
+}
+inline bool isAudioType(const OptionalString& type) {
+    return type && isAudioType(*type);
+}
+
 // Decoded fonts, images and audio buffers, each keyed by the whole asset identifier as it was asked
 // for. The asset layer consults it when `enabled` is true.
 class AssetCache {

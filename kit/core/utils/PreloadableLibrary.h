@@ -32,11 +32,7 @@ template <typename Library>
 requires std::is_base_of_v<PreloadableLibrary, Library> PreloadFuture
 toPreloadFuture(const app::Future<std::shared_ptr<Library>>& future) {
     if (!future.valid()) return PreloadFuture::withError(Value("No future to preload with"));
-    app::Promise<PreloadableLibraryPtr> promise;
-    future.onProgress([promise](std::int64_t loaded, std::int64_t total) { promise.progress(loaded, total); });
-    future.onComplete([promise](const std::shared_ptr<Library>& library) { promise.complete(library); });
-    future.onError([promise](const Value& error) { promise.error(error); });
-    return promise.future();
+    return future.map([](const std::shared_ptr<Library>& library) { return PreloadableLibraryPtr(library); });
 }
 
 }  // namespace core::utils

@@ -227,16 +227,17 @@ void DisplayObject::markRendered() {
     for (const auto& child : displayedChildren()) child->markRendered();
 }
 
-void DisplayObject::_enterFrame(int deltaMilliseconds) {
+std::vector<std::shared_ptr<DisplayObject>> DisplayObject::displayedChildrenSnapshot() const {
     const auto children = displayedChildren();
-    const std::vector<std::shared_ptr<DisplayObject>> snapshot(children.begin(), children.end());
-    for (const auto& child : snapshot) child->_enterFrame(deltaMilliseconds);
+    return {children.begin(), children.end()};
+}
+
+void DisplayObject::_enterFrame(int deltaMilliseconds) {
+    for (const auto& child : displayedChildrenSnapshot()) child->_enterFrame(deltaMilliseconds);
 }
 
 void DisplayObject::_stopAllMovieClips() {
-    const auto children = displayedChildren();
-    const std::vector<std::shared_ptr<DisplayObject>> snapshot(children.begin(), children.end());
-    for (const auto& child : snapshot) child->_stopAllMovieClips();
+    for (const auto& child : displayedChildrenSnapshot()) child->_stopAllMovieClips();
 }
 
 std::vector<std::shared_ptr<events::EventDispatcher>> DisplayObject::propagationPath(const events::Event& event) const {

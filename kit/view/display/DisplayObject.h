@@ -147,6 +147,8 @@ private:
     friend class SimpleButton;
 
     void rebuildLinearPart();
+    // A copy of displayedChildren(), for walks whose steps may add or remove children.
+    std::vector<std::shared_ptr<DisplayObject>> displayedChildrenSnapshot() const;
 
     geom::Matrix matrix_;
     double scaleX_ = 1;
