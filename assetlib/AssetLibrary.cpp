@@ -17,12 +17,6 @@ namespace {
 constexpr std::int32_t DEFAULT_ASSET_SIZE = 100;
 constexpr int FIRST_VERSION_WITH_SIZES = 2;
 
-template <typename Map>
-auto findValue(const Map& map, const std::string& key) -> const typename Map::mapped_type* {
-    auto found = map.find(key);
-    return found == map.end() ? nullptr : &found->second;
-}
-
 // Every non-overlapping "//", taken from left to right, becomes "/".
 std::string foldDoubleSlashes(const std::string& text) {
     std::string result;
@@ -81,12 +75,6 @@ std::int32_t entrySize(const Value& value) {
 // The id of a manifest entry: the text of "id", else of "path"; null when it has neither.
 OptionalString entryId(const Record& entry) {
     return entry.has("id") ? toStringOrNull(entry.get("id")) : toStringOrNull(entry.get("path"));
-}
-
-std::int32_t saturatingAdd(std::int32_t left, std::int64_t right) {
-    const std::int64_t sum = std::int64_t{left} + right;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 // The class step's value seen as T: null stays null, a value of another kind is a failed cast.
@@ -236,7 +224,7 @@ void AssetLibrary::_fromManifest(const AssetManifestPtr& manifest) {
         if (!id) continue;
         const bool* flagged = findValue(preload, *id);
         const std::int32_t* size = findValue(sizes, *id);
-        if (flagged && *flagged && size) bytesTotal = saturatingAdd(bytesTotal, *size);
+        if (flagged && *flagged && size) bytesTotal = clampToInt(std::int64_t{bytesTotal} + *size);
     }
 }
 

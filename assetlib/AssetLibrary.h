@@ -40,6 +40,13 @@ using AssetLibraryPtr = std::shared_ptr<AssetLibrary>;
 template <typename T>
 using AssetMap = std::map<std::string, T, std::less<>>;
 
+// The value stored under an id, or null when there is none.
+template <typename T>
+const T* findValue(const AssetMap<T>& map, std::string_view id) {
+    auto found = map.find(id);
+    return found == map.end() ? nullptr : &found->second;
+}
+
 // One library of assets: for each asset id a type name, a file path or a group of alternative paths,
 // a declared size, a preload flag and optionally a registered class that makes the asset; beside that
 // the caches of decoded assets. Filled from a manifest (`_fromManifest`) or a bundle (`_fromBundle`),

@@ -15,17 +15,6 @@ namespace core::utils {
 
 namespace {
 
-template <typename Map>
-auto findValue(const Map& map, const std::string& key) -> const typename Map::mapped_type* {
-    auto found = map.find(key);
-    return found == map.end() ? nullptr : &found->second;
-}
-
-std::int32_t clampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 // The failure of a loader asked for an id that has no file to read.
 template <typename T>
 app::Future<T> noPathFuture(const std::string& id) {
@@ -84,7 +73,7 @@ void wirePreload(const AssetLibraryPtr& library, const std::string& id, const ap
         return;
     }
     future.onProgress([library, id](std::int64_t loadedBytes, std::int64_t totalBytes) {
-        library->load_onProgress(id, clampToInt32(loadedBytes), clampToInt32(totalBytes));
+        library->load_onProgress(id, clampToInt(loadedBytes), clampToInt(totalBytes));
     });
     future.onError([library, id, onError](const Value& error) { ((*library).*onError)(id, error); });
     future.onComplete([library, id, onComplete](const T& value) { ((*library).*onComplete)(id, value); });
@@ -132,9 +121,9 @@ void AssetLibrary::_assetLoaded(const OptionalString& id) {
         const std::int32_t size = declared ? *declared : 0;
         const std::int32_t* counted = findValue(*bytesLoadedCache, *id);
         if (counted == nullptr) {
-            bytesLoaded = clampToInt32(std::int64_t{bytesLoaded} + size);
+            bytesLoaded = clampToInt(std::int64_t{bytesLoaded} + size);
         } else if (*counted < size) {
-            bytesLoaded = clampToInt32(std::int64_t{bytesLoaded} + size - *counted);
+            bytesLoaded = clampToInt(std::int64_t{bytesLoaded} + size - *counted);
         }
         (*bytesLoadedCache)[*id] = size;
     }
@@ -166,9 +155,9 @@ void AssetLibrary::load_onProgress(const std::string& id, std::int32_t loadedByt
     if (!bytesLoadedCache) bytesLoadedCache.emplace();
     const std::int32_t* previous = findValue(*bytesLoadedCache, id);
     if (previous == nullptr) {
-        bytesLoaded = clampToInt32(std::int64_t{bytesLoaded} + counted);
+        bytesLoaded = clampToInt(std::int64_t{bytesLoaded} + counted);
     } else if (*previous != counted) {
-        bytesLoaded = clampToInt32(std::int64_t{bytesLoaded} + counted - *previous);
+        bytesLoaded = clampToInt(std::int64_t{bytesLoaded} + counted - *previous);
     }
     (*bytesLoadedCache)[id] = counted;
     if (promise) promise->progress(bytesLoaded, bytesTotal);

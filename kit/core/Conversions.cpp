@@ -23,11 +23,6 @@ int hexDigit(char c) {
     return -1;
 }
 
-std::int32_t clampToInt(std::int64_t value) {
-    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value < lowest ? lowest : (value > highest ? highest : value));
-}
 
 // Skips leading blanks and one sign; returns true for a minus.
 bool readSign(std::string_view text, std::size_t& position) {
@@ -131,6 +126,12 @@ std::string collectionText(const Value& value) {
 }
 
 }  // namespace
+
+std::int32_t clampToInt(std::int64_t value) {
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value < lowest ? lowest : (value > highest ? highest : value));
+}
 
 std::int32_t truncateToInt(double number) {
     if (std::isnan(number)) return 0;

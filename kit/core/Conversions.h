@@ -39,6 +39,9 @@ inline std::string quoted(const std::string& text) {
 // "1e+20", "NaN", "Infinity", "-Infinity").
 std::string numberToText(double number);
 
+// A whole number clamped to the 32-bit range.
+std::int32_t clampToInt(std::int64_t value);
+
 // Float to Int: truncated toward zero, NaN gives 0, beyond the 32-bit range clamped.
 std::int32_t truncateToInt(double number);
 
