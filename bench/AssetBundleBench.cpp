@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assetlib/AssetBundle.h"
+#include "tests/support/ZipWriter.h"
 
 namespace {
 
@@ -33,69 +34,26 @@ std::vector<std::uint8_t> pseudoRandomText(std::mt19937& random, std::size_t siz
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::vector<std::uint8_t> deflate(const std::vector<std::uint8_t>& content) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::runtime_error("deflateInit2 failed");
-    }
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(content.size())));
-    stream.next_in = const_cast<Bytef*>(content.data());
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = ::deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) throw std::runtime_error("deflate failed");
-    return out;
-}
-
-void put16(std::vector<std::uint8_t>& out, std::size_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::size_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
 struct Archive {
     std::vector<std::uint8_t> bytes;
-    // Where each entry's DEFLATE data starts, its compressed and its inflated size.
+    // Each entry's DEFLATE data as the archive holds it, and its inflated size.
     struct Entry {
-        std::size_t offset;
-        std::size_t compressedSize;
+        std::vector<std::uint8_t> compressed;
         std::size_t size;
     };
     std::vector<Entry> entries;
 };
 
-// Local headers with DEFLATE data, then an end of central directory record (the reader stops there).
 Archive buildArchive() {
     Archive archive;
+    test_support::ZipWriter writer;
     std::mt19937 random(20240601);
     for (int index = 0; index < ENTRY_COUNT; ++index) {
         const auto content = pseudoRandomText(random, ENTRY_SIZE);
-        const auto compressed = deflate(content);
-        const std::string name = "entries/" + std::to_string(index) + ".txt";
-        std::vector<std::uint8_t>& out = archive.bytes;
-        put32(out, 0x04034b50);
-        put16(out, 20);
-        put16(out, 0);  // flags
-        put16(out, 8);  // DEFLATE
-        put32(out, 0);  // time and date
-        put32(out, 0);  // CRC-32, not checked by the reader
-        put32(out, compressed.size());
-        put32(out, content.size());
-        put16(out, name.size());
-        put16(out, 0);
-        out.insert(out.end(), name.begin(), name.end());
-        archive.entries.push_back({out.size(), compressed.size(), content.size()});
-        out.insert(out.end(), compressed.begin(), compressed.end());
+        writer.add("entries/" + std::to_string(index) + ".txt", content);
+        archive.entries.push_back({test_support::ZipWriter::deflate(content), content.size()});
     }
-    put32(archive.bytes, 0x06054b50);
-    for (int field = 0; field < 9; ++field) put16(archive.bytes, 0);
+    archive.bytes = writer.bytes();
     return archive;
 }
 
@@ -118,11 +76,11 @@ void BM_AssetBundleFromBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_AssetBundleFromBytes)->Unit(benchmark::kMillisecond);
 
-void inflateWithZlib(const Archive& archive, const Archive::Entry& entry, std::vector<std::uint8_t>& output) {
+void inflateWithZlib(const Archive::Entry& entry, std::vector<std::uint8_t>& output) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::runtime_error("inflateInit2 failed");
-    stream.next_in = const_cast<Bytef*>(archive.bytes.data() + entry.offset);
-    stream.avail_in = static_cast<uInt>(entry.compressedSize);
+    stream.next_in = const_cast<Bytef*>(entry.compressed.data());
+    stream.avail_in = static_cast<uInt>(entry.compressed.size());
     stream.next_out = output.data();
     stream.avail_out = static_cast<uInt>(output.size());
     const int status = inflate(&stream, Z_FINISH);
@@ -136,7 +94,7 @@ void BM_ZlibInflateEntries(benchmark::State& state) {
     std::vector<std::uint8_t> output(ENTRY_SIZE);
     for (auto _ : state) {
         for (const Archive::Entry& entry : archive.entries) {
-            inflateWithZlib(archive, entry, output);
+            inflateWithZlib(entry, output);
             benchmark::DoNotOptimize(output.data());
         }
     }
@@ -153,7 +111,7 @@ void BM_ZlibInflateIntoKeptBuffers(benchmark::State& state) {
         outputs.reserve(archive.entries.size());
         for (const Archive::Entry& entry : archive.entries) {
             outputs.emplace_back(entry.size);
-            inflateWithZlib(archive, entry, outputs.back());
+            inflateWithZlib(entry, outputs.back());
         }
         benchmark::DoNotOptimize(outputs);
     }

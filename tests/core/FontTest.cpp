@@ -21,9 +21,7 @@ using test_support::dataPath;
 using test_support::waitFor;
 
 utils::BytesPtr sampleBytes(std::size_t length = SIZE_MAX) {
-    auto bytes = utils::Bytes::fromFile(dataPath(SAMPLE));
-    if (length < bytes->length()) bytes->data().resize(length);
-    return bytes;
+    return test_support::sampleBytes(SAMPLE, length);
 }
 
 TEST(FontTest, ReadsTheFamilyNameAndKeepsTheBytes) {

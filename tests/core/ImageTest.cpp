@@ -29,11 +29,7 @@ Pixel pixelAt(const Image& image, int x, int y) {
 }
 
 // The bytes of a sample file, cut to `length` bytes (or left whole).
-utils::BytesPtr sampleBytes(const std::string& name, std::size_t length = SIZE_MAX) {
-    auto bytes = utils::Bytes::fromFile(dataPath(name));
-    if (length < bytes->length()) bytes->data().resize(length);
-    return bytes;
-}
+using test_support::sampleBytes;
 
 // quadrants.png and quadrants.jpg are 8x6: red, green, blue and white quadrants of 4x3 pixels;
 // in the PNG the green one has alpha 127 and the white one alpha 0.
