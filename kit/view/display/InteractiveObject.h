@@ -12,6 +12,9 @@ public:
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool enabled) { mouseEnabled_ = enabled; }
 
+    // Whether a press on the object gives it the keyboard focus (editable text fields do).
+    virtual bool focusable() const { return false; }
+
 protected:
     InteractiveObject() = default;
 

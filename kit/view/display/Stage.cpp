@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "kit/view/display/PointerTargeting.h"
+#include "kit/view/events/FocusEvent.h"
+#include "kit/view/events/KeyboardEvent.h"
 #include "kit/view/events/MouseEvent.h"
+#include "kit/view/events/TextEvent.h"
 #include "kit/view/utils/TimerScheduler.h"
 
 namespace view::display {
@@ -90,6 +93,7 @@ void Stage::pointerDown(double windowX, double windowY) {
     buttonDown_ = true;
     const auto target = trackPointer(stagePoint);
     pressed_ = target;
+    setFocus(target->focusable() ? target : nullptr);
     dispatchMouse(events::MouseEvent::MOUSE_DOWN, target, stagePoint);
 }
 
@@ -100,6 +104,52 @@ void Stage::pointerUp(double windowX, double windowY) {
     const auto pressed = std::exchange(pressed_, {}).lock();
     dispatchMouse(events::MouseEvent::MOUSE_UP, target, stagePoint);
     if (pressed == target) dispatchMouse(events::MouseEvent::CLICK, target, stagePoint);
+}
+
+void Stage::pointerWheel(double windowX, double windowY, int delta) {
+    const geom::Point stagePoint = toStage(windowX, windowY);
+    const auto target = trackPointer(stagePoint);
+    events::MouseEvent event(events::MouseEvent::MOUSE_WHEEL, stagePoint, target->globalToLocal(stagePoint));
+    event.setButtonDown(buttonDown_);
+    event.setDelta(delta);
+    target->dispatchEvent(event);
+}
+
+void Stage::setFocus(const std::shared_ptr<InteractiveObject>& object) {
+    const auto previous = focus_.lock();
+    if (previous == object) return;
+    focus_ = object;
+    if (previous) {
+        events::FocusEvent focusOut(events::FocusEvent::FOCUS_OUT);
+        focusOut.setRelatedObject(object);
+        previous->dispatchEvent(focusOut);
+    }
+    if (object) {
+        events::FocusEvent focusIn(events::FocusEvent::FOCUS_IN);
+        focusIn.setRelatedObject(previous);
+        object->dispatchEvent(focusIn);
+    }
+}
+
+std::shared_ptr<InteractiveObject> Stage::keyboardTarget() {
+    auto focus = focus_.lock();
+    if (focus && focus->stage().get() == this) return focus;
+    return std::static_pointer_cast<Stage>(shared_from_this());
+}
+
+void Stage::keyDown(unsigned keyCode, std::uint32_t charCode) {
+    events::KeyboardEvent event(events::KeyboardEvent::KEY_DOWN, keyCode, charCode);
+    keyboardTarget()->dispatchEvent(event);
+}
+
+void Stage::keyUp(unsigned keyCode, std::uint32_t charCode) {
+    events::KeyboardEvent event(events::KeyboardEvent::KEY_UP, keyCode, charCode);
+    keyboardTarget()->dispatchEvent(event);
+}
+
+void Stage::textInput(const std::string& text) {
+    events::TextEvent event(events::TextEvent::TEXT_INPUT, text);
+    keyboardTarget()->dispatchEvent(event);
 }
 
 void Stage::dispatchMouse(const char* type, const std::shared_ptr<InteractiveObject>& target, geom::Point stagePoint,

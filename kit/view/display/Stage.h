@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "kit/core/app/Clock.h"
@@ -58,12 +59,26 @@ public:
     void pointerMove(double windowX, double windowY);
     void pointerDown(double windowX, double windowY);
     void pointerUp(double windowX, double windowY);
+    // A wheel turn of `delta` lines (positive away from the user) with the pointer at this position.
+    void pointerWheel(double windowX, double windowY, int delta);
     double mouseX() const { return pointer_ ? pointer_->x : 0; }
     double mouseY() const { return pointer_ ? pointer_->y : 0; }
     // "button" while the pointer is over a button or a sprite in button mode, else "arrow".
     std::string_view cursor() const { return cursor_; }
     // The object a pointer at this stage position targets: the stage when nothing else is hit.
     std::shared_ptr<InteractiveObject> pointerTargetAt(geom::Point stagePoint);
+
+    // Keyboard input goes to the object with the focus, or to the stage when none has it. A press
+    // on a focusable object gives it the focus; a press anywhere else takes the focus away.
+    std::shared_ptr<InteractiveObject> focus() const { return focus_.lock(); }
+    // Moves the focus, dispatching "focusOut" on the object that loses it and "focusIn" on the one
+    // that gains it. Null clears the focus.
+    void setFocus(const std::shared_ptr<InteractiveObject>& object);
+    // `keyCode` is a code of view::ui::Keyboard, `charCode` the character the key types or 0.
+    void keyDown(unsigned keyCode, std::uint32_t charCode);
+    void keyUp(unsigned keyCode, std::uint32_t charCode);
+    // Text the window's text input gave (UTF-8); dispatched as "textInput".
+    void textInput(const std::string& text);
 
 protected:
     void _initialize() override;
@@ -74,6 +89,8 @@ private:
     // Moves the pointer, dispatching "mouseOut" and "mouseOver" when its target changes; answers the
     // target.
     std::shared_ptr<InteractiveObject> trackPointer(geom::Point stagePoint);
+    // The object keyboard events go to: the focus while it is on this stage, else the stage.
+    std::shared_ptr<InteractiveObject> keyboardTarget();
     void dispatchMouse(const char* type, const std::shared_ptr<InteractiveObject>& target, geom::Point stagePoint,
                        const std::shared_ptr<InteractiveObject>& related = nullptr);
 
@@ -91,6 +108,7 @@ private:
     bool buttonDown_ = false;
     std::weak_ptr<InteractiveObject> hovered_;
     std::weak_ptr<InteractiveObject> pressed_;
+    std::weak_ptr<InteractiveObject> focus_;
     std::string_view cursor_ = "arrow";
 };
 

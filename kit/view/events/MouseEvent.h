@@ -17,6 +17,7 @@ public:
     static constexpr const char* MOUSE_OUT = "mouseOut";
     static constexpr const char* MOUSE_OVER = "mouseOver";
     static constexpr const char* MOUSE_UP = "mouseUp";
+    static constexpr const char* MOUSE_WHEEL = "mouseWheel";
 
     explicit MouseEvent(std::string type, geom::Point stagePosition = {}, geom::Point localPosition = {})
         : Event(std::move(type), true), stagePosition_(stagePosition), localPosition_(localPosition) {}
@@ -30,6 +31,10 @@ public:
     bool buttonDown() const { return buttonDown_; }
     void setButtonDown(bool down) { buttonDown_ = down; }
 
+    // For "mouseWheel": the lines scrolled, positive away from the user.
+    int delta() const { return delta_; }
+    void setDelta(int delta) { delta_ = delta; }
+
     // For "mouseOver" the object the pointer left, for "mouseOut" the one it entered; may be null.
     const std::shared_ptr<EventDispatcher>& relatedObject() const { return relatedObject_; }
     void setRelatedObject(std::shared_ptr<EventDispatcher> object) { relatedObject_ = std::move(object); }
@@ -38,6 +43,7 @@ private:
     geom::Point stagePosition_;
     geom::Point localPosition_;
     bool buttonDown_ = false;
+    int delta_ = 0;
     std::shared_ptr<EventDispatcher> relatedObject_;
 };
 
