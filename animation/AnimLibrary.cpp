@@ -9,6 +9,7 @@
 #include "animation/LibraryData.h"
 #include "animation/TransformRecords.h"
 #include "animation/Twips.h"
+#include "animation/records/FilterRecords.h"
 #include "animation/records/LibraryDataReader.h"
 #include "animation/records/RecordReaders.h"
 #include "assetlib/AssetBundle.h"
@@ -235,6 +236,10 @@ std::optional<view::geom::Matrix> AnimLibrary::_parseMatrix(const std::optional<
 
 AnimSymbolPtr AnimLibrary::_parseStaticText(const core::Value& record) {
     return readStaticTextRecord(record);
+}
+
+std::optional<std::vector<FilterType>> AnimLibrary::_parseFilters(const core::Value& filters) {
+    return readFilterList(filters);
 }
 
 // --- loading whole bundles ---
