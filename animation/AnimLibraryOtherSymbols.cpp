@@ -1,13 +1,13 @@
-// Record readers of buttons, texts and fonts. For now they read the keys every record shares; the
-// content of these kinds (states, glyphs, texts) is read by later readers.
+// Record readers of buttons, texts and fonts. Fonts and static texts have readers of their own; for
+// now buttons and dynamic texts read the keys every record shares.
 #include <memory>
 
 #include "animation/AnimButtonSymbol.h"
 #include "animation/AnimDynamicTextSymbol.h"
-#include "animation/AnimFontSymbol.h"
 #include "animation/AnimLibrary.h"
-#include "animation/AnimStaticTextSymbol.h"
+#include "animation/FontRecordReader.h"
 #include "animation/LibraryData.h"
+#include "animation/StaticTextRecordReader.h"
 
 namespace anim {
 
@@ -25,15 +25,11 @@ AnimSymbolPtr AnimLibrary::_parseDynamicText(const core::Value& record) {
 }
 
 AnimSymbolPtr AnimLibrary::_parseFont(const core::Value& record) {
-    auto symbol = std::make_shared<AnimFontSymbol>();
-    symbol->id = readInt(record, "id");
-    return symbol;
+    return readFontRecord(record);
 }
 
 AnimSymbolPtr AnimLibrary::_parseStaticText(const core::Value& record) {
-    auto symbol = std::make_shared<AnimStaticTextSymbol>();
-    symbol->id = readInt(record, "id");
-    return symbol;
+    return readStaticTextRecord(record);
 }
 
 }  // namespace anim
