@@ -6,6 +6,7 @@
 #include "animation/AnimLibrary.h"
 #include "animation/AnimShapeSymbol.h"
 #include "animation/LibraryData.h"
+#include "animation/Twips.h"
 #include "kit/core/Conversions.h"
 #include "kit/view/display/Graphics.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 using Command = AnimShapeCommand;
 
-constexpr double PIXELS_PER_TWIP = 0.05;
 // Outline coordinates count 1024 units to the em.
 constexpr double EMS_PER_UNIT = 0.0009765625;
 constexpr std::int32_t REPLACEMENT_CHARACTER = 0xFFFD;
@@ -36,7 +36,7 @@ std::shared_ptr<const AnimFontSymbol> fontOf(const std::shared_ptr<AnimLibrary>&
 
 double elementInPixels(const core::ArrayPtr& array, std::size_t index) {
     if (!array || index >= array->size()) return 0;
-    return core::toFloat((*array)[index]) * PIXELS_PER_TWIP;
+    return twipsToPixels(core::toFloat((*array)[index]));
 }
 
 }  // namespace
@@ -68,13 +68,13 @@ StaticTextDrawing::StaticTextDrawing(view::display::Graphics& graphics, std::sha
 void StaticTextDrawing::drawRecord(const core::Value& record) {
     if (const auto fontId = heldValue(record, "fontID")) font_ = fontOf(library_, core::toInt(*fontId));
     if (const auto offset = heldValue(record, "offset")) {
-        pen_.x = core::toFloat(offset->element(0)) * PIXELS_PER_TWIP + origin_.x;
-        pen_.y = core::toFloat(offset->element(1)) * PIXELS_PER_TWIP + origin_.y;
+        pen_.x = twipsToPixels(core::toFloat(offset->element(0))) + origin_.x;
+        pen_.y = twipsToPixels(core::toFloat(offset->element(1))) + origin_.y;
     }
     if (const auto color = heldValue(record, "color")) color_ = core::toInt(*color);
     if (!font_) return;
 
-    const double scale = readFloat(record, "fontHeight") * EMS_PER_UNIT * PIXELS_PER_TWIP;
+    const double scale = twipsToPixels(readFloat(record, "fontHeight") * EMS_PER_UNIT);
     const core::ArrayPtr glyphs = readArray(record, "glyphs");
     const core::ArrayPtr advances = readArray(record, "advances");
     if (!glyphs) return;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "animation/AnimFontSymbol.h"
 #include "animation/AnimLibrary.h"
-#include "animation/FontRecordReader.h"
 #include "animation/StaticTextDrawing.h"
-#include "animation/StaticTextRecordReader.h"
+#include "animation/records/RecordReaders.h"
 #include "kit/core/Json.h"
 #include "kit/view/display/Graphics.h"
 #include "kit/view/text/StaticText.h"

@@ -13,7 +13,7 @@
 #include "tests/animation/support/BundleBuilder.h"
 #include "tests/animation/support/TextData.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tests/support/render/ImageComparison.h"
+#include "tests/support/render/GoldenImage.h"
 #include "tools/merrowin-render/RenderOptions.h"
 #include "tools/merrowin-render/RenderTool.h"
 
@@ -233,15 +233,10 @@ TEST(RenderToolBinary, DrawsStaticTextFromGlyphOutlines) {
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
     const fs::path rendered = fs::path(directory.file("out")) / render_tool::frameFileName(1);
-    const fs::path expected =
-        fs::path(MERROWIN_TEST_DATA) / "anim-render" / "static_text_glyph_outlines" / "expected.png";
     view::render::SurfaceHandle renderedImage{cairo_image_surface_create_from_png(rendered.c_str())};
-    view::render::SurfaceHandle expectedImage{cairo_image_surface_create_from_png(expected.c_str())};
     ASSERT_EQ(cairo_surface_status(renderedImage.get()), CAIRO_STATUS_SUCCESS) << rendered;
-    ASSERT_EQ(cairo_surface_status(expectedImage.get()), CAIRO_STATUS_SUCCESS) << expected;
-    const auto comparison = view::render::testing::compareImages(renderedImage.get(), expectedImage.get(), 2, "");
-    EXPECT_TRUE(comparison.sizesMatch);
-    EXPECT_EQ(comparison.pixelsOverTolerance, 0) << "largest channel difference " << comparison.largestDifference;
+    view::render::testing::expectMatchesExpectedImage(
+        renderedImage.get(), fs::path(MERROWIN_TEST_DATA) / "anim-render" / "static_text_glyph_outlines", 2);
 }
 
 #endif

@@ -1,9 +1,13 @@
-#include "animation/FontRecordReader.h"
-
+// The font record: its metrics and, when it has the key "glyphs", one command stream per glyph. A
+// stream that is not an array leaves a null outline at its index, and the list ends after its last
+// array. A "glyphs" key whose value is not an array (null included) gives an empty list; without the
+// key the font has no outline list at all. The record's "className" is not read.
 #include <vector>
 
+#include "animation/AnimFontSymbol.h"
 #include "animation/LibraryData.h"
 #include "animation/ShapeCommandReader.h"
+#include "animation/records/RecordReaders.h"
 
 namespace anim {
 

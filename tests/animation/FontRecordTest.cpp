@@ -1,11 +1,11 @@
-#include "animation/FontRecordReader.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
+#include "animation/AnimFontSymbol.h"
 #include "animation/AnimLibrary.h"
+#include "animation/records/RecordReaders.h"
 #include "kit/core/Json.h"
 #include "tests/animation/SpriteTestLibrary.h"
 
@@ -17,7 +17,7 @@ using Command = AnimShapeCommand;
 using core::json::parse;
 using Outlines = std::optional<std::vector<AnimFontSymbol::GlyphOutline>>;
 
-TEST(FontRecordReaderTest, ReadsEveryKeyWithItsConversionButNoClassName) {
+TEST(FontRecordTest, ReadsEveryKeyWithItsConversionButNoClassName) {
     const auto font = readFontRecord(parse(R"({"type": 3, "id": "7", "className": "Embedded",
         "advances": [100, "20", null, 3.9], "ascent": 905.7, "bold": 1, "codes": [65, 66],
         "descent": "212", "italic": "0", "leading": true, "name": 12, "glyphs": [[5]]})"));
@@ -34,7 +34,7 @@ TEST(FontRecordReaderTest, ReadsEveryKeyWithItsConversionButNoClassName) {
     EXPECT_EQ(font->glyphs, (Outlines{{AnimShapeCommandList{Command::EndFill{}}}}));
 }
 
-TEST(FontRecordReaderTest, AnEmptyRecordLeavesEveryFieldAtItsStart) {
+TEST(FontRecordTest, AnEmptyRecordLeavesEveryFieldAtItsStart) {
     for (const char* record : {"{}", "null", R"({"advances": 5, "codes": "65"})"}) {
         SCOPED_TRACE(record);
         const auto font = readFontRecord(parse(record));
@@ -48,7 +48,7 @@ TEST(FontRecordReaderTest, AnEmptyRecordLeavesEveryFieldAtItsStart) {
     }
 }
 
-TEST(FontRecordReaderTest, ReadsOneOutlinePerArrayAndEndsAfterTheLastArray) {
+TEST(FontRecordTest, ReadsOneOutlinePerArrayAndEndsAfterTheLastArray) {
     const AnimShapeCommandList move = {Command::MoveTo{0, 0}};
     const AnimShapeCommandList line = {Command::LineTo{1, 1}};
     const std::vector<AnimFontSymbol::GlyphOutline> none;
@@ -75,7 +75,7 @@ TEST(FontRecordReaderTest, ReadsOneOutlinePerArrayAndEndsAfterTheLastArray) {
     }
 }
 
-TEST(FontRecordReaderTest, GlyphLookupsOutsideTheFontFindNothing) {
+TEST(FontRecordTest, GlyphLookupsOutsideTheFontFindNothing) {
     const auto font = readFontRecord(parse(R"({"codes": [65, 66], "glyphs": [[5], null]})"));
     ASSERT_TRUE(font->glyphOutline(0));
     EXPECT_EQ(font->characterCode(1), 66);
@@ -93,7 +93,7 @@ TEST(FontRecordReaderTest, GlyphLookupsOutsideTheFontFindNothing) {
     EXPECT_EQ(bare->characterCode(0), 0);
 }
 
-TEST(FontRecordReaderTest, APlacedFontMakesNoChild) {
+TEST(FontRecordTest, APlacedFontMakesNoChild) {
     sprite_test::SpriteTestLibrary test;
     auto font = readFontRecord(parse(R"({"id": 3, "glyphs": [[5]]})"));
     (*test.library->symbols)[3] = font;

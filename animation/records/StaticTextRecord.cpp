@@ -1,7 +1,9 @@
-#include "animation/StaticTextRecordReader.h"
-
+// The static text record: its id, its matrix and its text records, which stay loosely typed until the
+// text is first drawn. "records" that is not an array reads as null.
+#include "animation/AnimStaticTextSymbol.h"
 #include "animation/LibraryData.h"
 #include "animation/TransformRecords.h"
+#include "animation/records/RecordReaders.h"
 
 namespace anim {
 
