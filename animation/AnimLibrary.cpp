@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "animation/AnimBitmapSymbol.h"
+#include "animation/AnimFontSymbol.h"
 #include "animation/AnimSpriteSymbol.h"
+#include "animation/AnimStaticTextSymbol.h"
 #include "animation/LibraryData.h"
 #include "animation/TransformRecords.h"
 #include "animation/Twips.h"
