@@ -16,7 +16,7 @@ double Sound::length() const {
 SoundChannelPtr Sound::play(double startTime, int loops, std::optional<SoundTransform> transform) {
     if (!hasData()) return nullptr;
     const MixerPcm& pcm = mixerPcm();
-    if (!pcm) return nullptr;
+    if (pcm.empty()) return nullptr;
 
     AudioDevice& device = AudioDevice::instance();
     SoundChannelPtr channel(new SoundChannel(pcm, device.format(), startTime, transform.value_or(SoundTransform())));
@@ -27,7 +27,7 @@ SoundChannelPtr Sound::play(double startTime, int loops, std::optional<SoundTran
 }
 
 const MixerPcm& Sound::mixerPcm() {
-    if (!mixerPcm_) mixerPcm_ = convertForMixer(*buffer_, AudioDevice::instance().format());
+    if (!mixerPcm_) mixerPcm_ = convertForMixer(buffer_, AudioDevice::instance().format());
     return *mixerPcm_;
 }
 

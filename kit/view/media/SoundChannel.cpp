@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <utility>
 
 #include "kit/view/events/Event.h"
@@ -54,9 +53,8 @@ void SoundChannel::setSoundTransform(const SoundTransform& transform) {
 void SoundChannel::playSegment(std::size_t from, int repeats) {
     segmentStart_ = from;
     // An empty segment plays once, however often it was asked to repeat.
-    segmentRepeats_ = from < pcm_->size() ? repeats : 0;
-    const std::span<const std::uint8_t> bytes(*pcm_);
-    AudioDevice::instance().start(mixerChannel_, bytes.subspan(from), segmentRepeats_, transform_);
+    segmentRepeats_ = from < pcm_.size() ? repeats : 0;
+    AudioDevice::instance().start(mixerChannel_, pcm_.bytes.subspan(from), segmentRepeats_, transform_);
 }
 
 void SoundChannel::segmentFinished() {
@@ -64,13 +62,13 @@ void SoundChannel::segmentFinished() {
         playSegment(loopStart_, std::exchange(playsAfterSegment_, 0) - 1);
         return;
     }
-    endPosition_ = millisecondsAt(pcm_->size());
+    endPosition_ = millisecondsAt(pcm_.size());
     AudioDevice::instance().release(std::exchange(mixerChannel_, -1));
     dispatchEvent(events::Event(events::Event::SOUND_COMPLETE));
 }
 
 int SoundChannel::remainingPlays() const {
-    const std::size_t segmentLength = pcm_->size() - segmentStart_;
+    const std::size_t segmentLength = pcm_.size() - segmentStart_;
     const std::uint64_t played = AudioDevice::instance().playedBytes(mixerChannel_);
     const auto finishedLoops =
         static_cast<int>(std::min<std::uint64_t>(segmentLength == 0 ? 0 : played / segmentLength, segmentRepeats_));
@@ -78,19 +76,19 @@ int SoundChannel::remainingPlays() const {
 }
 
 std::size_t SoundChannel::currentOffset() const {
-    const std::size_t segmentLength = pcm_->size() - segmentStart_;
+    const std::size_t segmentLength = pcm_.size() - segmentStart_;
     if (segmentLength == 0) return segmentStart_;
     const std::uint64_t played = AudioDevice::instance().playedBytes(mixerChannel_);
     const std::uint64_t total = segmentLength * static_cast<std::uint64_t>(segmentRepeats_ + 1);
     // At the very end of the last repeat the position is the end of the sound, not its loop start.
-    if (played >= total) return pcm_->size();
+    if (played >= total) return pcm_.size();
     return segmentStart_ + static_cast<std::size_t>(played % segmentLength);
 }
 
 std::size_t SoundChannel::offsetAt(double milliseconds) const {
     if (!(milliseconds > 0)) return 0;
     const double bytes = std::floor(milliseconds * format_.bytesPerMillisecond());
-    if (bytes >= static_cast<double>(pcm_->size())) return pcm_->size();
+    if (bytes >= static_cast<double>(pcm_.size())) return pcm_.size();
     const auto offset = static_cast<std::size_t>(bytes);
     return offset - offset % format_.bytesPerFrame();
 }
