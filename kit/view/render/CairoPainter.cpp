@@ -9,6 +9,7 @@
 #include "kit/view/render/FillPatterns.h"
 #include "kit/view/render/GradientRaster.h"
 #include "kit/view/render/PixelColorTransform.h"
+#include "kit/view/render/PixelHinting.h"
 
 namespace view::render {
 
@@ -165,19 +166,40 @@ double deviceLineWidth(const display::LineStyle& style, const geom::Matrix& matr
     return style.thickness;
 }
 
-void paintStroke(cairo_t* context, const display::StrokeItem& item, const PaintState& state) {
+// A hinted line goes in device pixels, its anchors on the pixel grid and its width in whole pixels.
+void appendHintedLine(cairo_t* context, const display::StrokeItem& item, const geom::Matrix& matrix) {
     const display::LineStyle& style = item.style;
-    SavedState saved(context);
-    setMatrix(context, state.matrix);
-    cairo_new_path(context);
+    const bool scalesWithMatrix = style.thickness > 0 && style.scaleMode == display::LineScaleMode::Normal;
+    const double deviceWidth = scalesWithMatrix
+                                   ? style.thickness * std::sqrt(std::abs(matrix.a * matrix.d - matrix.b * matrix.c))
+                                   : deviceLineWidth(style, matrix);
+    const double width = hintedLineWidth(deviceWidth);
+    cairo_identity_matrix(context);
+    appendOutline(context, hintedOutline(item.outline, matrix, width), OutlineClosing::WhereEndsMeet);
+    cairo_set_line_width(context, width);
+}
+
+void appendLine(cairo_t* context, const display::StrokeItem& item, const geom::Matrix& matrix) {
+    const display::LineStyle& style = item.style;
+    setMatrix(context, matrix);
     appendOutline(context, item.outline, OutlineClosing::WhereEndsMeet);
     if (style.thickness > 0 && style.scaleMode == display::LineScaleMode::Normal) {
         cairo_set_line_width(context, style.thickness);
     } else {
         // The path is already in device space; the width is set after leaving the shape's matrix.
         cairo_identity_matrix(context);
-        cairo_set_line_width(context, deviceLineWidth(style, state.matrix));
+        cairo_set_line_width(context, deviceLineWidth(style, matrix));
     }
+}
+
+void paintStroke(cairo_t* context, const display::StrokeItem& item, const PaintState& state) {
+    const display::LineStyle& style = item.style;
+    SavedState saved(context);
+    cairo_new_path(context);
+    if (style.pixelHinting)
+        appendHintedLine(context, item, state.matrix);
+    else
+        appendLine(context, item, state.matrix);
     cairo_set_line_cap(context, toCap(style.caps));
     cairo_set_line_join(context, toJoin(style.joints));
     cairo_set_miter_limit(context, std::max(1.0, style.miterLimit));

@@ -238,5 +238,41 @@ const EdgeCase EDGE_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, BitmapEdgeTest, ::testing::ValuesIn(EDGE_CASES),
                          [](const auto& parameter) { return parameter.param.name; });
 
+// A hinted horizontal line covers whole pixel rows: its width rounds to whole device pixels, and it
+// sits on pixel centres when that width is odd, on pixel edges when it is even.
+TEST(PixelHintingTest, HintedLinesCoverWholeRows) {
+    const struct {
+        double thickness;
+        double y;
+        double scale;
+        int firstRow;
+        int lastRow;
+    } cases[] = {
+        {1, 10.3, 1, 10, 10},    // odd width: onto the centre of the row it falls in
+        {2, 10.3, 1, 9, 10},     // even width: onto the nearest edge
+        {0, 10.7, 1, 10, 10},    // a hairline is one pixel
+        {1, 7, 1.5, 10, 11},     // 1.5 device pixels round to 2, y 10.5 to the edge at 11
+        {3, 10.5, 1, 9, 11},     // already on a centre
+        {0.4, 20.2, 1, 20, 20},  // thinner than a pixel: one pixel
+    };
+    for (const auto& line : cases) {
+        auto shape = display::Shape::create();
+        shape->graphics()->lineStyle(
+            {.thickness = line.thickness, .color = 0x000000, .pixelHinting = true, .caps = display::CapsStyle::None});
+        shape->graphics()->moveTo(2, line.y);
+        shape->graphics()->lineTo(30, line.y);
+        auto root = display::Sprite::create();
+        root->addChild(shape);
+        FrameRenderer renderer;
+        renderer.render(*root, {48, 40, 0xFFFFFFFF, {line.scale, 0, 0, line.scale, 0, 0}});
+        for (int row = 0; row < 40; ++row) {
+            const bool covered = row >= line.firstRow && row <= line.lastRow;
+            const double expected = covered ? 0 : 255;
+            EXPECT_NEAR(colorAt(renderer.surface(), 20, row).red, expected, TOLERANCE)
+                << "thickness " << line.thickness << " at y " << line.y << " scaled " << line.scale << ", row " << row;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace view::render

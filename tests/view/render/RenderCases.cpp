@@ -309,6 +309,31 @@ RenderScene stageScaled() {
     return scene;
 }
 
+// The same lines plain on the left and hinted on the right, in a frame scaled by 1.3: hinted lines
+// land on whole pixels, so they stay crisp where the plain ones blur over two rows.
+RenderScene hintedLines() {
+    auto root = display::Sprite::create();
+    for (int column = 0; column < 2; ++column) {
+        const bool hinted = column == 1;
+        root->addChild(shapeAt(8 + column * 80, 6, [hinted](Graphics& g) {
+            const double thicknesses[] = {0, 1, 2};
+            for (int index = 0; index < 3; ++index) {
+                g.lineStyle({.thickness = thicknesses[index], .color = 0x203060, .pixelHinting = hinted});
+                g.moveTo(0, 4.2 + index * 7.3);
+                g.lineTo(60, 4.2 + index * 7.3);
+                g.moveTo(4.6 + index * 7.3, 26);
+                g.lineTo(4.6 + index * 7.3, 60);
+            }
+            g.lineStyle({.thickness = 1, .color = 0xA02020, .pixelHinting = hinted});
+            g.drawRect(28.3, 28.6, 30.5, 20.2);
+            g.lineStyle({.thickness = 1, .color = 0x208020, .pixelHinting = hinted});
+            g.moveTo(28.3, 62.4);
+            g.curveTo(44, 52, 58.7, 70.3);
+        }));
+    }
+    return {root, FrameSetup{210, 112, 0xFFFFFFFF, Matrix{1.3, 0, 0, 1.3, 0, 0}}, {}};
+}
+
 }  // namespace
 
 const std::vector<RenderCase>& renderCases() {
@@ -322,6 +347,7 @@ const std::vector<RenderCase>& renderCases() {
         {"alpha_inheritance", alphaInheritance},
         {"shape_mask_bitmap", shapeMaskOverBitmap},
         {"stage_scale_125", stageScaled},
+        {"strokes_pixel_hinted", hintedLines},
     };
     return cases;
 }
