@@ -46,6 +46,10 @@ struct BlendStop {
     double alpha;
 };
 
+// Premultiplied colour 0..255 per channel: alpha, red, green, blue.
+using PremultipliedColor = std::array<float, 4>;
+
+// The exact colour at any position of a gradient: blended between its stops, encoded, transformed.
 class GradientColors {
 public:
     GradientColors(const display::Gradient& gradient, const geom::ColorTransform& transform)
@@ -63,36 +67,104 @@ public:
         }
     }
 
-    // The premultiplied ARGB32 pixel at `position` along the gradient (already spread into 0..1).
-    std::uint32_t pixelAt(double position) const {
-        const auto after = std::upper_bound(stops_.begin(), stops_.end(), position,
-                                            [](double value, const BlendStop& stop) { return value < stop.position; });
-        if (after == stops_.begin()) return premultiplied(stops_.front().channels, stops_.front().alpha);
-        if (after == stops_.end()) return premultiplied(stops_.back().channels, stops_.back().alpha);
-        const BlendStop& from = *(after - 1);
-        const BlendStop& to = *after;
-        const double share = (position - from.position) / (to.position - from.position);
+    const std::vector<BlendStop>& stops() const { return stops_; }
+
+    // The colour a share of the way from stop `from` to the next.
+    PremultipliedColor between(std::size_t from, double share) const {
+        const BlendStop& start = stops_[from];
+        const BlendStop& end = stops_[from + 1];
         std::array<double, 3> channels{};
         for (std::size_t index = 0; index < channels.size(); ++index)
-            channels[index] = from.channels[index] + (to.channels[index] - from.channels[index]) * share;
-        return premultiplied(channels, from.alpha + (to.alpha - from.alpha) * share);
+            channels[index] = start.channels[index] + (end.channels[index] - start.channels[index]) * share;
+        return premultiplied(channels, start.alpha + (end.alpha - start.alpha) * share);
     }
 
+    PremultipliedColor at(std::size_t stop) const { return premultiplied(stops_[stop].channels, stops_[stop].alpha); }
+
 private:
-    std::uint32_t premultiplied(const std::array<double, 3>& channels, double alpha) const {
+    PremultipliedColor premultiplied(const std::array<double, 3>& channels, double alpha) const {
         const auto encoded = [this](double channel) {
             return 255 * (linearLight_ ? fromLinearLight(channel) : channel);
         };
         const ColorValue color =
             transformColor({encoded(channels[0]), encoded(channels[1]), encoded(channels[2]), alpha}, transform_);
-        const auto byte = [](double value) { return static_cast<std::uint32_t>(std::lround(value)); };
-        return byte(color.alpha * 255) << 24 | byte(color.red * color.alpha) << 16 |
-               byte(color.green * color.alpha) << 8 | byte(color.blue * color.alpha);
+        return {static_cast<float>(color.alpha * 255), static_cast<float>(color.red * color.alpha),
+                static_cast<float>(color.green * color.alpha), static_cast<float>(color.blue * color.alpha)};
     }
 
     bool linearLight_;
     geom::ColorTransform transform_;
     std::vector<BlendStop> stops_;
+};
+
+std::uint32_t packed(const PremultipliedColor& color) {
+    const auto byte = [](float value) { return static_cast<std::uint32_t>(value + 0.5f); };
+    return byte(color[0]) << 24 | byte(color[1]) << 16 | byte(color[2]) << 8 | byte(color[3]);
+}
+
+// The gradient's colours sampled finely along each segment between two stops, whatever its length, so
+// that blending between neighbouring samples stays within a small fraction of a level of the exact
+// colour (the bend of the sRGB curve near black and the kinks of clamping included).
+class GradientTable {
+public:
+    explicit GradientTable(const GradientColors& colors) {
+        const auto& stops = colors.stops();
+        first_ = stops.front().position;
+        last_ = stops.back().position;
+        before_ = packed(colors.at(0));
+        after_ = packed(colors.at(stops.size() - 1));
+        for (std::size_t stop = 0; stop + 1 < stops.size(); ++stop) {
+            const double start = stops[stop].position;
+            const double end = stops[stop + 1].position;
+            if (!(end > start)) continue;
+            segments_.push_back({start, end, 1 / (end - start), samples_.size()});
+            for (int sample = 0; sample < SEGMENT_SAMPLES; ++sample)
+                samples_.push_back(colors.between(stop, double(sample) / (SEGMENT_SAMPLES - 1)));
+        }
+        std::size_t segment = 0;
+        for (int bucket = 0; bucket < BUCKETS; ++bucket) {
+            while (segment + 1 < segments_.size() && segments_[segment].end <= double(bucket) / BUCKETS) ++segment;
+            firstSegment_[bucket] = segment;
+        }
+    }
+
+    // The premultiplied ARGB32 pixel at `position` along the gradient (already spread into 0..1).
+    std::uint32_t pixelAt(double position) const {
+        if (!(position >= first_)) return before_;
+        if (position >= last_ || segments_.empty()) return after_;
+        std::size_t index = firstSegment_[std::min(static_cast<int>(position * BUCKETS), BUCKETS - 1)];
+        while (index + 1 < segments_.size() && position > segments_[index].end) ++index;
+        const Segment& segment = segments_[index];
+        const double place =
+            std::clamp((position - segment.start) * segment.inverseLength, 0.0, 1.0) * (SEGMENT_SAMPLES - 1);
+        const int below = std::min(static_cast<int>(place), SEGMENT_SAMPLES - 2);
+        const auto share = static_cast<float>(place - below);
+        const PremultipliedColor& low = samples_[segment.firstSample + below];
+        const PremultipliedColor& high = samples_[segment.firstSample + below + 1];
+        PremultipliedColor color{};
+        for (std::size_t channel = 0; channel < color.size(); ++channel)
+            color[channel] = low[channel] + (high[channel] - low[channel]) * share;
+        return packed(color);
+    }
+
+private:
+    static constexpr int SEGMENT_SAMPLES = 1024;
+    static constexpr int BUCKETS = 256;
+
+    struct Segment {
+        double start;
+        double end;
+        double inverseLength;
+        std::size_t firstSample;
+    };
+
+    double first_ = 0;
+    double last_ = 0;
+    std::uint32_t before_ = 0;
+    std::uint32_t after_ = 0;
+    std::vector<Segment> segments_;
+    std::vector<PremultipliedColor> samples_;
+    std::array<std::size_t, BUCKETS> firstSegment_{};
 };
 
 double spread(double position, display::SpreadMethod method) {
@@ -154,17 +226,19 @@ SurfaceHandle rasterizeGradient(const display::Gradient& gradient, const geom::M
         return nullptr;
     SurfaceHandle image{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width, area.height)};
     if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    const GradientColors colors(gradient, transform);
+    const GradientTable table{GradientColors(gradient, transform)};
     const GradientGeometry geometry(gradient);
     const geom::Matrix deviceToGradient = gradientToDevice.inverted();
     unsigned char* data = cairo_image_surface_get_data(image.get());
     const int stride = cairo_image_surface_get_stride(image.get());
     for (int row = 0; row < area.height; ++row) {
         auto* pixels = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{stride} * row);
+        // Pixel centres step through the gradient square by the matrix's first column.
+        geom::Point point = deviceToGradient.transformPoint({area.x + 0.5, area.y + row + 0.5});
         for (int column = 0; column < area.width; ++column) {
-            const geom::Point center{area.x + column + 0.5, area.y + row + 0.5};
-            const double position = geometry.positionAt(deviceToGradient.transformPoint(center));
-            pixels[column] = colors.pixelAt(spread(position, gradient.spreadMethod));
+            pixels[column] = table.pixelAt(spread(geometry.positionAt(point), gradient.spreadMethod));
+            point.x += deviceToGradient.a;
+            point.y += deviceToGradient.b;
         }
     }
     cairo_surface_mark_dirty(image.get());

@@ -63,6 +63,7 @@ struct GradientCase {
     std::string name;
     std::vector<std::int32_t> colors;
     std::vector<double> alphas;
+    std::vector<std::int32_t> ratios;
     display::InterpolationMethod interpolation;
     geom::ColorTransform colorTransform;
     std::function<Rgb(double t)> expected;
@@ -78,8 +79,8 @@ TEST_P(GradientAccuracyTest, EveryColumnMatchesTheFormula) {
     const GradientCase& gradientCase = GetParam();
     auto shape = display::Shape::create();
     shape->graphics()->beginGradientFill(display::GradientType::Linear, gradientCase.colors, gradientCase.alphas,
-                                         {0, 255}, geom::Matrix::gradientBox(256, 8), display::SpreadMethod::Pad,
-                                         gradientCase.interpolation);
+                                         gradientCase.ratios, geom::Matrix::gradientBox(256, 8),
+                                         display::SpreadMethod::Pad, gradientCase.interpolation);
     shape->graphics()->drawRect(0, 0, 256, 8);
     shape->setColorTransform(gradientCase.colorTransform);
     auto root = display::Sprite::create();
@@ -140,6 +141,7 @@ const GradientCase GRADIENT_CASES[] = {
     {"BlackToWhiteDoubledClampsPerPixel",
      {0x000000, 0xFFFFFF},
      {1, 1},
+     {0, 255},
      display::InterpolationMethod::Rgb,
      {2, 2, 2, 1, 0, 0, 0, 0},
      [](double t) {
@@ -149,6 +151,7 @@ const GradientCase GRADIENT_CASES[] = {
     {"AlphaOffsetReachesFullAlphaMidway",
      {0x0000FF, 0x0000FF},
      {0, 1},
+     {0, 255},
      display::InterpolationMethod::Rgb,
      {1, 1, 1, 1, 0, 0, 0, 128},
      [](double t) {
@@ -157,6 +160,7 @@ const GradientCase GRADIENT_CASES[] = {
     {"NegativeOffsetClampsAtBlack",
      {0x000000, 0xFFFFFF},
      {1, 1},
+     {0, 255},
      display::InterpolationMethod::Rgb,
      {1, 1, 1, 1, -100, -100, -100, 0},
      [](double t) {
@@ -166,6 +170,7 @@ const GradientCase GRADIENT_CASES[] = {
     {"LinearLightBlackToWhite",
      {0x000000, 0xFFFFFF},
      {1, 1},
+     {0, 255},
      display::InterpolationMethod::LinearRgb,
      {},
      [](double t) {
@@ -175,6 +180,7 @@ const GradientCase GRADIENT_CASES[] = {
     {"LinearLightColoursUnderTint",
      {0x102080, 0xF0C000},
      {1, 1},
+     {0, 255},
      display::InterpolationMethod::LinearRgb,
      {1, 0.5, 1, 1, 0, 0, 40, 0},
      [](double t) {
@@ -183,6 +189,19 @@ const GradientCase GRADIENT_CASES[] = {
                                       (decodeToLinearLight(to) - decodeToLinearLight(from)) * t);
          };
          return Rgb{blend(0x10, 0xF0), clampChannel(blend(0x20, 0xC0) * 0.5), clampChannel(blend(0x80, 0x00) + 40)};
+     }},
+    {"LinearLightShortSegmentsBendAsTheLongOnes",
+     {0x000000, 0xFFFFFF, 0x000000},
+     {1, 1, 1},
+     {100, 112, 255},
+     display::InterpolationMethod::LinearRgb,
+     {},
+     [](double t) {
+         const double ratio = t * 255;
+         const double value = ratio < 100   ? 0
+                              : ratio < 112 ? encodeLinearLight((ratio - 100) / 12)
+                                            : encodeLinearLight(1 - (ratio - 112) / 143);
+         return Rgb{value, value, value};
      }},
 };
 
