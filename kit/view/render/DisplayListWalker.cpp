@@ -1,10 +1,12 @@
 #include "kit/view/render/DisplayListWalker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/view/display/Bitmap.h"
 #include "kit/view/display/DisplayObjectContainer.h"
 #include "kit/view/display/Graphics.h"
+#include "kit/view/display/Sprite.h"
 
 namespace view::render {
 
@@ -81,8 +83,40 @@ void DisplayListWalker::renderMasked(const display::DisplayObject& object, Trans
 void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, TransformStack& stack) {
     std::optional<LayerScope> layer;
     if (needsLayer(object)) layer.emplace(renderer_, LayerEffects{object.blendMode(), object.filters()});
+    if (const auto* sprite = dynamic_cast<const display::Sprite*>(&object)) {
+        if (const std::optional<Scale9Grid> grid = Scale9Grid::of(*sprite)) {
+            renderThroughGrid(object, *grid, stack);
+            return;
+        }
+    }
     renderContent(object, stack.top());
     for (const auto& child : object.displayedChildren()) renderObject(*child, stack);
+}
+
+// The sprite's own drawing and its plain shape children go through the grid; other children are drawn
+// as they are. A timeline gives a sprite with a grid a copy of its lowest shape as its own drawing;
+// that copy is left out, so the shape is painted once, where it stands.
+void DisplayListWalker::renderThroughGrid(const display::DisplayObject& sprite, const Scale9Grid& grid,
+                                          TransformStack& stack) {
+    const auto drawMapped = [&](const display::Graphics& source, const geom::Matrix& placement) {
+        display::Graphics mapped;
+        grid.map(source, placement, mapped);
+        if (!mapped.isEmpty()) renderer_.drawGraphics(mapped, stack.top());
+    };
+    const display::Graphics& own = *sprite.contentGraphics();
+    const auto children = sprite.displayedChildren();
+    const bool ownIsShapeCopy = !own.isEmpty() && std::ranges::any_of(children, [&](const auto& child) {
+        return Scale9Grid::stretches(*child) && child->contentGraphics()->commands() == own.commands();
+    });
+    if (!ownIsShapeCopy) drawMapped(own, {});
+    for (const auto& child : children) {
+        if (!Scale9Grid::stretches(*child)) {
+            renderObject(*child, stack);
+            continue;
+        }
+        TransformStack::Scope scope(stack, {}, child->colorTransform());
+        drawMapped(*child->contentGraphics(), child->matrix());
+    }
 }
 
 void DisplayListWalker::renderContent(const display::DisplayObject& object, const RenderState& state) {

@@ -2,6 +2,7 @@
 
 #include "kit/view/display/DisplayObject.h"
 #include "kit/view/render/Renderer.h"
+#include "kit/view/render/Scale9Grid.h"
 #include "kit/view/render/TransformStack.h"
 
 namespace view::render {
@@ -20,6 +21,7 @@ private:
     void renderMasked(const display::DisplayObject& object, TransformStack& stack);
     void renderWithEffects(const display::DisplayObject& object, TransformStack& stack);
     void renderContent(const display::DisplayObject& object, const RenderState& state);
+    void renderThroughGrid(const display::DisplayObject& sprite, const Scale9Grid& grid, TransformStack& stack);
     void renderMaskShape(const display::DisplayObject& mask);
     void renderCoverage(const display::DisplayObject& object, TransformStack& stack);
 
