@@ -5,14 +5,17 @@
 #include "kit/view/display/Bitmap.h"
 #include "kit/view/display/DisplayObjectContainer.h"
 #include "kit/view/display/Graphics.h"
+#include "kit/view/render/LayerBounds.h"
 
 namespace view::render {
 
 namespace {
 
+// Filters and blend modes act on the object's pixels as a whole; a layer also gathers its children
+// before its alpha applies, so overlapping children do not show through each other.
 bool needsLayer(const display::DisplayObject& object) {
     const auto mode = object.blendMode().value();
-    const bool blends = mode != display::BlendMode::Normal && mode != display::BlendMode::Layer;
+    const bool blends = mode != display::BlendMode::Normal && mode != display::BlendMode::Shader;
     return blends || !object.filters().empty();
 }
 
@@ -79,8 +82,15 @@ void DisplayListWalker::renderMasked(const display::DisplayObject& object, Trans
 }
 
 void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, TransformStack& stack) {
-    std::optional<LayerScope> layer;
-    if (needsLayer(object)) layer.emplace(renderer_, LayerEffects{object.blendMode(), object.filters()});
+    if (!needsLayer(object)) {
+        renderContent(object, stack.top());
+        for (const auto& child : object.displayedChildren()) renderObject(*child, stack);
+        return;
+    }
+    const RenderState& state = stack.top();
+    LayerScope layer(renderer_, {object.blendMode(), object.filters(), state.colorTransform,
+                                 layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_})});
+    TransformStack::LayerScope inside(stack);
     renderContent(object, stack.top());
     for (const auto& child : object.displayedChildren()) renderObject(*child, stack);
 }
