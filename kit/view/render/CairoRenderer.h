@@ -5,12 +5,14 @@
 
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/CairoPainter.h"
+#include "kit/view/render/FilterGeometry.h"
 #include "kit/view/render/Renderer.h"
 
 namespace view::render {
 
 // Draws into one premultiplied ARGB32 image surface per frame, kept until the next frame begins.
 // Masks are drawn as coverage into A8 surfaces; the masked content goes through an offscreen group.
+// Layers (filters, blend modes) are offscreen images sized to their content and filter reach.
 class CairoRenderer : public Renderer {
 public:
     CairoRenderer() = default;
@@ -51,7 +53,14 @@ private:
         bool contentBegun = false;
     };
     std::vector<PendingMask> masks_;
-    std::vector<LayerEffects> layers_;
+    // The layers begun, innermost last: their effects and the image their content is drawn into.
+    struct OpenLayer {
+        LayerEffects effects;
+        SurfaceHandle surface;
+        ContextHandle context;
+    };
+    std::vector<OpenLayer> layers_;
+    FilterSpace filterSpace_;
 };
 
 }  // namespace view::render

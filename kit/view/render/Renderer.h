@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kit/view/display/BlendMode.h"
@@ -8,6 +9,7 @@
 #include "kit/view/filters/BitmapFilter.h"
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/geom/Matrix.h"
+#include "kit/view/geom/Rectangle.h"
 
 namespace view::display {
 class BitmapData;
@@ -36,6 +38,10 @@ struct FrameSetup {
 struct LayerEffects {
     display::BlendMode blendMode;
     std::vector<filters::BitmapFilter> filters;
+    // Applied to the layer's pixels as a whole, after its filters; the draws inside it start afresh.
+    geom::ColorTransform colorTransform;
+    // Where the layer's content lies in frame pixels, before its own filters spread it; none: anywhere.
+    std::optional<geom::Rectangle> bounds;
 };
 
 // The drawing calls a display list turns into. Masks and layers nest:
