@@ -6,6 +6,7 @@
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/CairoPainter.h"
 #include "kit/view/render/Renderer.h"
+#include "kit/view/render/TextFieldPainter.h"
 
 namespace view::render {
 
@@ -19,6 +20,7 @@ public:
     void drawGraphics(const display::Graphics& graphics, const RenderState& state) override;
     void drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
                     const RenderState& state) override;
+    void drawTextField(const text::TextField& field, const RenderState& state) override;
     void beginMask() override;
     void beginMaskedContent() override;
     void endMask() override;
@@ -52,6 +54,7 @@ private:
     };
     std::vector<PendingMask> masks_;
     std::vector<LayerEffects> layers_;
+    TextFieldPainter textFieldPainter_;
 };
 
 }  // namespace view::render

@@ -5,6 +5,7 @@
 #include "kit/view/display/Bitmap.h"
 #include "kit/view/display/DisplayObjectContainer.h"
 #include "kit/view/display/Graphics.h"
+#include "kit/view/text/TextField.h"
 
 namespace view::render {
 
@@ -94,6 +95,7 @@ void DisplayListWalker::renderContent(const display::DisplayObject& object, cons
         renderer_.drawBitmap(*bitmap->bitmapData(),
                              bitmap->smoothing() ? display::Smoothing::On : display::Smoothing::Off, placed);
     }
+    if (const auto* field = dynamic_cast<const text::TextField*>(&object)) renderer_.drawTextField(*field, state);
 }
 
 // A mask sits where its own parents put it, whatever object it clips; only its shape counts, so its
