@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <optional>
 
 #include "kit/core/media/AudioBuffer.h"
 #include "kit/view/events/EventDispatcher.h"
+#include "kit/view/media/MixerPcm.h"
+#include "kit/view/media/SoundChannel.h"
+#include "kit/view/media/SoundTransform.h"
 
 namespace view::media {
 
@@ -16,6 +19,8 @@ using SoundPtr = std::shared_ptr<Sound>;
 class Sound : public events::EventDispatcher {
 public:
     static constexpr const char* CLASS_NAME = "view.media.Sound";
+    // How many channels may play at once, over all sounds.
+    static constexpr int MAX_CHANNELS = 32;
 
     Sound() = default;
     explicit Sound(core::media::AudioBufferPtr buffer) : buffer_(std::move(buffer)) {}
@@ -29,10 +34,23 @@ public:
 
     // The decoded audio, or null for a sound without data.
     const core::media::AudioBufferPtr& buffer() const { return buffer_; }
-    bool hasData() const { return buffer_ != nullptr; }
+    bool hasData() const { return buffer_ != nullptr && !buffer_->samples.empty(); }
+
+    // Duration in milliseconds; 0 without data.
+    double length() const;
+
+    // Starts playing `startTime` milliseconds into the sound, `loops` times in all (0 and 1 both play
+    // once), each loop from `startTime` again; the channel takes a copy of `transform` (full volume,
+    // centred, when none is given). Null when the sound has no data or all channels are playing. A
+    // start time at or past the end plays nothing and completes at once.
+    SoundChannelPtr play(double startTime = 0, int loops = 0, std::optional<SoundTransform> transform = std::nullopt);
 
 private:
+    // The audio in the mixer's format, converted at the first play.
+    const MixerPcm& mixerPcm();
+
     core::media::AudioBufferPtr buffer_;
+    std::optional<MixerPcm> mixerPcm_;
 };
 
 }  // namespace view::media

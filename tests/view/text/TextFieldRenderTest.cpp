@@ -12,7 +12,7 @@
 #include "kit/view/text/Font.h"
 #include "kit/view/text/TextField.h"
 #include "tests/support/TestData.h"
-#include "tests/support/render/ReferenceImage.h"
+#include "tests/support/render/GoldenImage.h"
 
 namespace view::text {
 namespace {
@@ -149,7 +149,7 @@ TEST_P(TextFieldRenderTest, MatchesExpectedImage) {
     render::FrameRenderer renderer;
     ASSERT_TRUE(renderer.render(*root, {renderCase.width, renderCase.height, 0xFFFFFFFF, {}}));
     // Antialiased glyph edges may differ a little between library versions.
-    render::testing::expectMatchesReference(renderer.surface(),
+    render::testing::expectMatchesExpectedImage(renderer.surface(),
                                             fs::path(MERROWIN_TEST_DATA) / "text-render" / renderCase.name, 24);
 }
 

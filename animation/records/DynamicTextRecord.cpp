@@ -1,0 +1,14 @@
+// The dynamic text record. For now it reads the keys every record shares; the content of this kind is read later.
+#include "animation/AnimDynamicTextSymbol.h"
+#include "animation/LibraryData.h"
+#include "animation/records/RecordReaders.h"
+
+namespace anim {
+
+AnimSymbolPtr readDynamicTextRecord(const core::Value& record) {
+    auto symbol = std::make_shared<AnimDynamicTextSymbol>();
+    symbol->id = readInt(record, "id");
+    return symbol;
+}
+
+}  // namespace anim
