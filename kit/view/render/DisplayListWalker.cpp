@@ -8,6 +8,7 @@
 #include "kit/view/display/Graphics.h"
 #include "kit/view/display/Sprite.h"
 #include "kit/view/render/LayerBounds.h"
+#include "kit/view/text/TextField.h"
 
 namespace view::render {
 
@@ -141,6 +142,7 @@ void DisplayListWalker::renderContent(const display::DisplayObject& object, cons
         renderer_.drawBitmap(*bitmap->bitmapData(),
                              bitmap->smoothing() ? display::Smoothing::On : display::Smoothing::Off, placed);
     }
+    if (const auto* field = dynamic_cast<const text::TextField*>(&object)) renderer_.drawTextField(*field, state);
 }
 
 // A mask sits where its own parents put it, whatever object it clips; only its shape counts, so its
