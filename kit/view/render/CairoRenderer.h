@@ -61,6 +61,7 @@ private:
     };
     std::vector<OpenLayer> layers_;
     FilterSpace filterSpace_;
+    BlurWorkspace blurWorkspace_;
 };
 
 }  // namespace view::render
