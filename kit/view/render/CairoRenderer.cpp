@@ -59,6 +59,10 @@ void CairoRenderer::drawBitmap(const display::BitmapData& bitmapData, display::S
     paintBitmap(context(), bitmapData, smoothing, paintState(state));
 }
 
+void CairoRenderer::drawTextField(const text::TextField& field, const RenderState& state) {
+    textFieldPainter_.paint(context(), field, paintState(state));
+}
+
 void CairoRenderer::beginMask() {
     PendingMask mask;
     mask.coverage.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, cairo_image_surface_get_width(surface_.get()),
@@ -117,6 +121,7 @@ void CairoRenderer::endLayer() {
 }
 
 void CairoRenderer::endFrame() {
+    textFieldPainter_.endFrame();
     targets_.clear();
     frameContext_.reset();
     cairo_surface_flush(surface_.get());

@@ -7,6 +7,7 @@
 #include "kit/view/render/CairoPainter.h"
 #include "kit/view/render/FilterGeometry.h"
 #include "kit/view/render/Renderer.h"
+#include "kit/view/render/TextFieldPainter.h"
 
 namespace view::render {
 
@@ -21,6 +22,7 @@ public:
     void drawGraphics(const display::Graphics& graphics, const RenderState& state) override;
     void drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
                     const RenderState& state) override;
+    void drawTextField(const text::TextField& field, const RenderState& state) override;
     void beginMask() override;
     void beginMaskedContent() override;
     void endMask() override;
@@ -62,6 +64,7 @@ private:
     std::vector<OpenLayer> layers_;
     FilterSpace filterSpace_;
     BlurWorkspace blurWorkspace_;
+    TextFieldPainter textFieldPainter_;
 };
 
 }  // namespace view::render

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "kit/view/display/BitmapData.h"
+#include "kit/view/text/TextField.h"
 
 namespace view::render {
 
@@ -51,6 +52,14 @@ void RecordingRenderer::drawBitmap(const display::BitmapData& bitmapData, displa
     std::ostringstream text;
     text << "bitmap " << bitmapData.width() << 'x' << bitmapData.height()
          << (smoothing == display::Smoothing::On ? " smooth " : " ") << describe(state);
+    calls_.push_back(text.str());
+}
+
+void RecordingRenderer::drawTextField(const text::TextField& field, const RenderState& state) {
+    statesDrawn_.push_back(state);
+    std::ostringstream text;
+    text << "textField " << field.boxWidth() << 'x' << field.boxHeight() << " \"" << field.text().substr(0, 40)
+         << "\" " << describe(state);
     calls_.push_back(text.str());
 }
 

@@ -16,6 +16,10 @@ class BitmapData;
 class Graphics;
 }  // namespace view::display
 
+namespace view::text {
+class TextField;
+}
+
 namespace view::render {
 
 // Where and how a piece of content is drawn: its matrix to frame pixels and its colour transform, both
@@ -56,6 +60,8 @@ public:
     // The bitmap's pixels from (0, 0) to (width, height), mapped by the state's matrix.
     virtual void drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
                             const RenderState& state) = 0;
+    // The field's box, background, text, caret and border, clipped to the box and mapped by the matrix.
+    virtual void drawTextField(const text::TextField& field, const RenderState& state) = 0;
     virtual void beginMask() = 0;
     virtual void beginMaskedContent() = 0;
     virtual void endMask() = 0;

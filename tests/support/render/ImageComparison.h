@@ -7,6 +7,9 @@
 
 namespace view::render::testing {
 
+// The premultiplied ARGB32 pixel at (x, y) of an image surface.
+std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y);
+
 struct ComparisonResult {
     bool sizesMatch = false;
     int pixelsOverTolerance = 0;
