@@ -150,7 +150,7 @@ TEST_P(TextFieldRenderTest, MatchesExpectedImage) {
     ASSERT_TRUE(renderer.render(*root, {renderCase.width, renderCase.height, 0xFFFFFFFF, {}}));
     // Antialiased glyph edges may differ a little between library versions.
     render::testing::expectMatchesExpectedImage(renderer.surface(),
-                                            fs::path(MERROWIN_TEST_DATA) / "text-render" / renderCase.name, 24);
+                                                fs::path(MERROWIN_TEST_DATA) / "text-render" / renderCase.name, 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFieldRenderTest, ::testing::ValuesIn(textRenderCases()),
