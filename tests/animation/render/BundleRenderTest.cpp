@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/core/Json.h"
 #include "kit/core/app/MainQueue.h"
 #include "kit/view/render/CairoHandles.h"
 #include "tests/animation/support/BundleBuilder.h"
@@ -233,9 +234,31 @@ BundleBuilder removedAndPlacedAgain() {
     return bundleOf(data);
 }
 
+// Dynamic text fields as the timeline makes them: a bordered field with an offset, a wrapped
+// multi-line centred field, HTML text, and a scaled password field.
+BundleBuilder dynamicTexts() {
+    LibraryData data;
+    data.record(core::json::parse(R"({"type": 2, "id": 1, "rect": [100, 40, 3600, 560], "fontName": "_sans",
+        "fontHeight": 300, "color": 2113696, "border": true, "text": "Bordered"})"));
+    data.record(core::json::parse(R"({"type": 2, "id": 2, "rect": [-40, -40, 3600, 1400], "fontName": "_serif",
+        "fontHeight": 260, "multiline": true, "wordWrap": true, "align": "center", "leading": 40,
+        "text": "Centred words that wrap onto lines"})"));
+    data.record(core::json::parse(R"({"type": 2, "id": 3, "rect": [-40, -40, 3600, 600], "fontName": "_sans",
+        "fontHeight": 280, "html": true,
+        "text": "<b>Bold</b> <font color=\"#C02020\">red</font> <i>it</i>"})"));
+    data.record(core::json::parse(R"({"type": 2, "id": 4, "rect": [-40, -40, 1600, 500], "fontName": "_typewriter",
+        "fontHeight": 240, "password": true, "border": true, "text": "secret"})"));
+    data.rootSprite(
+        100, {{{FrameObjectData::place(1, 1, 1).at(10, 10), FrameObjectData::place(2, 2, 2).at(10, 50),
+                FrameObjectData::place(3, 3, 3).at(10, 112),
+                FrameObjectData::place(4, 4, 4).withMatrix(MatrixData::scaleThenTranslate(1.5, 1.5, 110, 110))}}});
+    return bundleOf(data);
+}
+
 const std::vector<BundleCase>& bundleCases() {
     static const std::vector<BundleCase> cases{
         {"fill_solid", solidFills},
+        {"dynamic_texts", dynamicTexts, 1, 1, 24},
         {"fill_linear_gradient", linearGradient},
         {"fill_radial_gradient", radialGradient},
         {"fill_bitmap", bitmapFill},
