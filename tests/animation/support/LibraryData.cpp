@@ -60,8 +60,8 @@ ShapeCommands& ShapeCommands::beginGradientFill(const std::string& fillType, con
                                                 const std::vector<double>& alphas, const std::vector<int>& ratios,
                                                 const MatrixData& matrix, const std::string& spreadMethod,
                                                 const std::string& interpolationMethod, double focalPointRatio) {
-    append(2, fillType, arrayOf(colors), arrayOf(alphas), arrayOf(ratios), matrix.toValue(),
-                                   spreadMethod, interpolationMethod, focalPointRatio);
+    append(2, fillType, arrayOf(colors), arrayOf(alphas), arrayOf(ratios), matrix.toValue(), spreadMethod,
+           interpolationMethod, focalPointRatio);
     return *this;
 }
 
@@ -228,6 +228,11 @@ std::size_t LibraryData::sprite(int id, const std::vector<FrameData>& frames,
 std::size_t LibraryData::rootSprite(int id, const std::vector<FrameData>& frames) {
     root_ = sprite(id, frames);
     return root_;
+}
+
+LibraryData& LibraryData::scale9Grid(std::size_t position, double x, double y, double width, double height) {
+    symbols_.at(position).asRecord()->set("scale9Grid", arrayOf<double>({x * 20, y * 20, width * 20, height * 20}));
+    return *this;
 }
 
 std::size_t LibraryData::record(core::Value value) {
