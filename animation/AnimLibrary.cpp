@@ -5,10 +5,13 @@
 #include <utility>
 
 #include "animation/AnimBitmapSymbol.h"
+#include "animation/AnimFontSymbol.h"
 #include "animation/AnimSpriteSymbol.h"
+#include "animation/AnimStaticTextSymbol.h"
 #include "animation/LibraryData.h"
 #include "animation/TransformRecords.h"
 #include "animation/Twips.h"
+#include "animation/records/FilterRecords.h"
 #include "animation/records/LibraryDataReader.h"
 #include "animation/records/RecordReaders.h"
 #include "assetlib/AssetBundle.h"
@@ -235,6 +238,10 @@ std::optional<view::geom::Matrix> AnimLibrary::_parseMatrix(const std::optional<
 
 AnimSymbolPtr AnimLibrary::_parseStaticText(const core::Value& record) {
     return readStaticTextRecord(record);
+}
+
+std::optional<std::vector<FilterType>> AnimLibrary::_parseFilters(const core::Value& filters) {
+    return readFilterList(filters);
 }
 
 // --- loading whole bundles ---

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animation/AnimSymbol.h"
+#include "animation/FilterType.h"
 #include "kit/view/geom/Matrix.h"
 #include "viewassets/AssetLibrary.h"
 
@@ -94,6 +95,8 @@ public:
     // The matrix record of sprites, shapes and texts (anim::parseMatrix).
     static std::optional<view::geom::Matrix> _parseMatrix(const std::optional<std::vector<double>>& values);
     static AnimSymbolPtr _parseStaticText(const core::Value& record);
+    // The filter list of a frame object (records/FilterRecords.h): null for a value that is not an array.
+    static std::optional<std::vector<FilterType>> _parseFilters(const core::Value& filters);
 
     // Merges a separate alpha mask (its red channel, may be null) into an image's alpha channel
     // and flags the image's pixels as premultiplied (AnimLibraryImages.cpp).

@@ -3,7 +3,9 @@
 #include <map>
 
 #include "animation/AnimBitmapSymbol.h"
+#include "animation/AnimFontSymbol.h"
 #include "animation/AnimSpriteSymbol.h"
+#include "animation/AnimStaticTextSymbol.h"
 
 namespace anim {
 

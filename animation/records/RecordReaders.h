@@ -10,7 +10,9 @@
 namespace anim {
 
 class AnimBitmapSymbol;
+class AnimFontSymbol;
 class AnimSpriteSymbol;
+class AnimStaticTextSymbol;
 
 // The readers of the record kinds of library data, one per kind, each in its own file of this folder.
 // A reader takes a symbol record that is not null and gives a new symbol of its kind with `id` set
@@ -19,11 +21,11 @@ class AnimSpriteSymbol;
 std::shared_ptr<AnimBitmapSymbol> readBitmapRecord(const core::Value& record);
 AnimSymbolPtr readButtonRecord(const core::Value& record);
 AnimSymbolPtr readDynamicTextRecord(const core::Value& record);
-AnimSymbolPtr readFontRecord(const core::Value& record);
+std::shared_ptr<AnimFontSymbol> readFontRecord(const core::Value& record);
 AnimSymbolPtr readShapeRecord(const core::Value& record);
 // Also reads the states of buttons; a null record gives null.
 std::shared_ptr<AnimSpriteSymbol> readSpriteRecord(const core::Value& record);
-AnimSymbolPtr readStaticTextRecord(const core::Value& record);
+std::shared_ptr<AnimStaticTextSymbol> readStaticTextRecord(const core::Value& record);
 
 using RecordReader = std::function<AnimSymbolPtr(const core::Value& record)>;
 

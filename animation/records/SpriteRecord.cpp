@@ -5,6 +5,7 @@
 #include "animation/LibraryData.h"
 #include "animation/TransformRecords.h"
 #include "animation/Twips.h"
+#include "animation/records/FilterRecords.h"
 #include "animation/records/RecordReaders.h"
 
 namespace anim {
@@ -26,8 +27,7 @@ AnimFrameObject readFrameObject(const core::Value& record) {
     frameObject.clipDepth = readInt(record, "clipDepth");
     frameObject.colorTransform = parseColorTransform(readLoose(record, "colorTransform"));
     frameObject.depth = readInt(record, "depth");
-    // The filter records are not read yet: a list of filters clears the child's filters like no list.
-    if (readArray(record, "filters")) frameObject.filters.emplace();
+    frameObject.filters = readFilterList(readLoose(record, "filters"));
     frameObject.id = readInt(record, "id");
     frameObject.matrix = parseMatrix(readFloatArray(record, "matrix"));
     frameObject.name = readString(record, "name");

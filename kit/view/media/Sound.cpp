@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/view/media/AudioDevice.h"
+#include "kit/view/media/SoundData.h"
 
 namespace view::media {
 
@@ -14,21 +15,18 @@ double Sound::length() const {
 }
 
 SoundChannelPtr Sound::play(double startTime, int loops, std::optional<SoundTransform> transform) {
-    if (!hasData()) return nullptr;
-    const MixerPcm& pcm = mixerPcm();
-    if (!pcm) return nullptr;
-
+    if (!hasData() || !data()->playable()) return nullptr;
     AudioDevice& device = AudioDevice::instance();
-    SoundChannelPtr channel(new SoundChannel(pcm, device.format(), startTime, transform.value_or(SoundTransform())));
+    SoundChannelPtr channel(new SoundChannel(data_, device.format(), startTime, transform.value_or(SoundTransform())));
     const int mixerChannel = device.reserve(channel);
     if (mixerChannel < 0) return nullptr;
     channel->begin(mixerChannel, std::max(1, loops));
     return channel;
 }
 
-const MixerPcm& Sound::mixerPcm() {
-    if (!mixerPcm_) mixerPcm_ = convertForMixer(*buffer_, AudioDevice::instance().format());
-    return *mixerPcm_;
+const std::shared_ptr<SoundData>& Sound::data() {
+    if (!data_) data_ = std::make_shared<SoundData>(buffer_, AudioDevice::instance().format());
+    return data_;
 }
 
 }  // namespace view::media

@@ -5,7 +5,6 @@
 
 #include "kit/core/media/AudioBuffer.h"
 #include "kit/view/events/EventDispatcher.h"
-#include "kit/view/media/MixerPcm.h"
 #include "kit/view/media/SoundChannel.h"
 #include "kit/view/media/SoundTransform.h"
 
@@ -13,6 +12,7 @@ namespace view::media {
 
 class Sound;
 using SoundPtr = std::shared_ptr<Sound>;
+class SoundData;
 
 // A sound of the display side: the decoded audio it plays, or none. A sound made without data plays
 // nothing.
@@ -42,15 +42,16 @@ public:
     // Starts playing `startTime` milliseconds into the sound, `loops` times in all (0 and 1 both play
     // once), each loop from `startTime` again; the channel takes a copy of `transform` (full volume,
     // centred, when none is given). Null when the sound has no data or all channels are playing. A
-    // start time at or past the end plays nothing and completes at once.
+    // start time at or past the end plays nothing and completes at once. A sound whose rate or
+    // channels differ from the mixer's starts once its one conversion, begun by its first play, is
+    // done; its channel counts as playing meanwhile.
     SoundChannelPtr play(double startTime = 0, int loops = 0, std::optional<SoundTransform> transform = std::nullopt);
 
 private:
-    // The audio in the mixer's format, converted at the first play.
-    const MixerPcm& mixerPcm();
+    const std::shared_ptr<SoundData>& data();
 
     core::media::AudioBufferPtr buffer_;
-    std::optional<MixerPcm> mixerPcm_;
+    std::shared_ptr<SoundData> data_;
 };
 
 }  // namespace view::media

@@ -7,14 +7,18 @@
 #include "kit/view/display/DisplayObjectContainer.h"
 #include "kit/view/display/Graphics.h"
 #include "kit/view/display/Sprite.h"
+#include "kit/view/render/LayerBounds.h"
+#include "kit/view/text/TextField.h"
 
 namespace view::render {
 
 namespace {
 
+// Filters and blend modes act on the object's pixels as a whole; a layer also gathers its children
+// before its alpha applies, so overlapping children do not show through each other.
 bool needsLayer(const display::DisplayObject& object) {
     const auto mode = object.blendMode().value();
-    const bool blends = mode != display::BlendMode::Normal && mode != display::BlendMode::Layer;
+    const bool blends = mode != display::BlendMode::Normal && mode != display::BlendMode::Shader;
     return blends || !object.filters().empty();
 }
 
@@ -81,8 +85,18 @@ void DisplayListWalker::renderMasked(const display::DisplayObject& object, Trans
 }
 
 void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, TransformStack& stack) {
-    std::optional<LayerScope> layer;
-    if (needsLayer(object)) layer.emplace(renderer_, LayerEffects{object.blendMode(), object.filters()});
+    if (!needsLayer(object)) {
+        renderOwnAndChildren(object, stack);
+        return;
+    }
+    const RenderState& state = stack.top();
+    LayerScope layer(renderer_, {object.blendMode(), object.filters(), state.colorTransform,
+                                 layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_})});
+    TransformStack::LayerScope inside(stack);
+    renderOwnAndChildren(object, stack);
+}
+
+void DisplayListWalker::renderOwnAndChildren(const display::DisplayObject& object, TransformStack& stack) {
     if (const auto* sprite = dynamic_cast<const display::Sprite*>(&object)) {
         if (const std::optional<Scale9Grid> grid = Scale9Grid::of(*sprite)) {
             renderThroughGrid(object, *grid, stack);
@@ -128,6 +142,7 @@ void DisplayListWalker::renderContent(const display::DisplayObject& object, cons
         renderer_.drawBitmap(*bitmap->bitmapData(),
                              bitmap->smoothing() ? display::Smoothing::On : display::Smoothing::Off, placed);
     }
+    if (const auto* field = dynamic_cast<const text::TextField*>(&object)) renderer_.drawTextField(*field, state);
 }
 
 // A mask sits where its own parents put it, whatever object it clips; only its shape counts, so its

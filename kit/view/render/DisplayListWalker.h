@@ -20,6 +20,8 @@ private:
     void renderObject(const display::DisplayObject& object, TransformStack& stack);
     void renderMasked(const display::DisplayObject& object, TransformStack& stack);
     void renderWithEffects(const display::DisplayObject& object, TransformStack& stack);
+    // The object's own drawing and its children, through its scale-9 grid when it has one.
+    void renderOwnAndChildren(const display::DisplayObject& object, TransformStack& stack);
     void renderContent(const display::DisplayObject& object, const RenderState& state);
     void renderThroughGrid(const display::DisplayObject& sprite, const Scale9Grid& grid, TransformStack& stack);
     void renderMaskShape(const display::DisplayObject& mask);

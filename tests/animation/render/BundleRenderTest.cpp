@@ -13,6 +13,7 @@
 #include "kit/core/app/MainQueue.h"
 #include "kit/view/render/CairoHandles.h"
 #include "tests/animation/support/BundleBuilder.h"
+#include "tests/animation/support/TextData.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/render/GoldenImage.h"
 #include "tools/merrowin-render/RenderTool.h"
@@ -265,6 +266,7 @@ const std::vector<BundleCase>& bundleCases() {
         {"removed_frame", removedAndPlacedAgain, 2},
         {"placed_again", removedAndPlacedAgain, 3},
         {"scale9_sprite", scale9Sprite},
+        {"static_text_glyph_outlines", test_support::glyphOutlineTextBundle},
     };
     return cases;
 }

@@ -16,6 +16,9 @@ struct ComparisonResult {
     int largestDifference = 0;  // per channel, 0..255
 };
 
+// The premultiplied ARGB32 pixel of an image surface at (x, y), as 0xAARRGGBB.
+std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y);
+
 // Compares two images channel by channel (premultiplied ARGB). When a difference image path is given
 // and the images differ beyond the tolerance, writes it: grey where they agree, brighter with the
 // difference, red where it is beyond the tolerance.

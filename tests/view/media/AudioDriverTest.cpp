@@ -61,6 +61,16 @@ TEST(DISABLED_AudioDriverChild, PlayTone) {
     playThrough(Sound::fromAudioBuffer(tone()), TONE_LOOPS, TONE_TRANSFORM);
 }
 
+// 100 ms of mono at half the mixer's rate.
+const core::media::AudioBufferPtr& monoTone() {
+    static const auto buffer = test_support::toneBuffer(100, 1, 22050, 8000);
+    return buffer;
+}
+
+TEST(DISABLED_AudioDriverChild, PlayMonoTone) {
+    playThrough(Sound::fromAudioBuffer(monoTone()));
+}
+
 TEST(DISABLED_AudioDriverChild, PlayTwoSoundsWithoutDevice) {
     testing::internal::CaptureStdout();
     playThrough(Sound::fromAudioBuffer(test_support::toneBuffer(30)), 2);
@@ -133,6 +143,18 @@ TEST_F(AudioDriverTest, LoopsVolumeAndPanShapeWhatIsMixed) {
     }
     EXPECT_EQ(toneFrames, TONE_LOOPS * tone()->frameCount());
     EXPECT_EQ(otherFrames, 0U);
+}
+
+TEST_F(AudioDriverTest, ASoundInAnotherFormatIsMixedAtTheMixersRateOnBothSides) {
+    ASSERT_EQ(runChild("PlayMonoTone", "disk"), 0);
+
+    // The resampler rings a little at the tone's two edges; in between the level is the tone's.
+    const auto samples = mixedSamples();
+    std::size_t toneFrames = 0;
+    for (std::size_t at = 0; at + 1 < samples.size(); at += 2) {
+        if (samples[at] == samples[at + 1] && std::abs(samples[at] - 8000) < 400) ++toneFrames;
+    }
+    EXPECT_NEAR(static_cast<double>(toneFrames), 2.0 * static_cast<double>(monoTone()->frameCount()), 40);
 }
 
 TEST_F(AudioDriverTest, WithoutADeviceSoundsPlaySilentlyAfterOneWarning) {

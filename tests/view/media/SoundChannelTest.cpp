@@ -68,6 +68,13 @@ protected:
     }
 };
 
+core::media::AudioBufferPtr withLayout(int channels, int sampleRate) {
+    auto buffer = toneBuffer(20);
+    buffer->channels = channels;
+    buffer->sampleRate = sampleRate;
+    return buffer;
+}
+
 TEST_F(SoundChannelTest, SoundsWithoutPlayableDataYieldNoChannel) {
     const std::size_t oggLength = test_support::sampleBytes("bell.ogg")->length();
     const struct {
@@ -87,6 +94,17 @@ TEST_F(SoundChannelTest, SoundsWithoutPlayableDataYieldNoChannel) {
         EXPECT_EQ(test.sound->length(), 0) << test.label;
         EXPECT_EQ(test.sound->play(), nullptr) << test.label;
         EXPECT_EQ(test.sound->play(0, 999, SoundTransform(0.5, 0)), nullptr) << test.label;
+    }
+    const struct {
+        const char* label;
+        core::media::AudioBufferPtr buffer;
+    } layouts[] = {
+        {"no channels", withLayout(0, 44100)},
+        {"more channels than the converter takes", withLayout(300, 44100)},
+        {"no sample rate", withLayout(2, 0)},
+    };
+    for (const auto& test : layouts) {
+        EXPECT_EQ(Sound::fromAudioBuffer(test.buffer)->play(), nullptr) << test.label;
     }
 }
 
@@ -232,6 +250,37 @@ TEST_F(SoundChannelTest, StartTimesOutsideTheSound) {
     const auto early = sound->play(-20);
     ASSERT_NE(early, nullptr);
     EXPECT_LT(early->position(), 1) << "a negative start time starts at the beginning";
+}
+
+TEST_F(SoundChannelTest, ASoundInAnotherFormatPlaysOnceConverted) {
+    const double length = 60;
+    const auto channel = Sound::fromAudioBuffer(toneBuffer(length, 1, 22050))->play(10, 2);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->position(), 10) << "before its conversion the channel stands at its start time";
+    CompletionCounter completions(channel);
+    const auto start = Clock::now();
+    ASSERT_TRUE(completions.wait());
+    EXPECT_GE(millisecondsSince(start), length - 10);
+    EXPECT_NEAR(channel->position(), length, 0.1);
+}
+
+TEST_F(SoundChannelTest, AChannelStoppedOrMovedWhileItsSoundConvertsKeepsToThat) {
+    const auto sound = Sound::fromAudioBuffer(toneBuffer(400, 1, 48000));
+    const auto stopped = sound->play();
+    const auto moved = sound->play();
+    ASSERT_NE(stopped, nullptr);
+    ASSERT_NE(moved, nullptr);
+    CompletionCounter stoppedCompletions(stopped);
+    stopped->stop();
+    moved->setPosition(350);
+    EXPECT_EQ(moved->position(), 350);
+
+    ASSERT_TRUE(pollUntil([&] { return moved->position() != 350; }));
+    EXPECT_GE(moved->position(), 350);
+    CompletionCounter movedCompletions(moved);
+    EXPECT_TRUE(movedCompletions.wait(2s));
+    EXPECT_EQ(stoppedCompletions.count, 0);
+    EXPECT_EQ(stopped->position(), 0);
 }
 
 TEST_F(SoundChannelTest, AtMostThirtyTwoChannelsPlayAtOnce) {

@@ -28,10 +28,16 @@ TEST_P(RenderTest, MatchesExpectedImage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderTest, ::testing::ValuesIn(renderCases()),
                          [](const ::testing::TestParamInfo<RenderCase>& parameter) { return parameter.param.name; });
+INSTANTIATE_TEST_SUITE_P(Filters, RenderTest, ::testing::ValuesIn(filterRenderCases()),
+                         [](const ::testing::TestParamInfo<RenderCase>& parameter) { return parameter.param.name; });
+INSTANTIATE_TEST_SUITE_P(BlendModes, RenderTest, ::testing::ValuesIn(blendRenderCases()),
+                         [](const ::testing::TestParamInfo<RenderCase>& parameter) { return parameter.param.name; });
 
 TEST(RenderCaseFolders, EveryFolderHasACase) {
     std::set<std::string> names;
-    for (const RenderCase& renderCase : renderCases()) names.insert(renderCase.name);
+    for (const auto* cases : {&renderCases(), &filterRenderCases(), &blendRenderCases()}) {
+        for (const RenderCase& renderCase : *cases) names.insert(renderCase.name);
+    }
     expectEveryFolderHasACase(fs::path(MERROWIN_TEST_DATA) / "render", names);
 }
 
