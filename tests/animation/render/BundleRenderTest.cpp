@@ -180,6 +180,25 @@ BundleBuilder nestedClip() {
     return bundleOf(data);
 }
 
+// A sprite with a scale-9 grid, at its natural size and stretched: the half-transparent panel keeps its
+// corner dot and border ends at their size and shows once, though the timeline also copies it into the
+// sprite's own drawing.
+BundleBuilder scale9Sprite() {
+    LibraryData data;
+    ShapeCommands panel;
+    panel.lineStyle(2, 0x204080).beginFill(0x4070D0, 0.6).rectangle(0, 0, 60, 40).endFill();
+    panel.lineStyleNone().beginFill(0xD03030).circle(7, 7, 4).endFill();
+    panel.lineStyle(1, 0x208040).moveTo(twips(12), twips(20)).curveTo(twips(30), 0, twips(48), twips(20));
+    data.shape(1, panel);
+    const std::size_t sprite = data.sprite(20, {{{FrameObjectData::place(1, 1, 1)}}});
+    data.scale9Grid(sprite, 14, 14, 32, 12);
+    data.rootSprite(100,
+                    {{{FrameObjectData::place(1, 20, 1).at(10, 10),
+                       FrameObjectData::place(2, 20, 2).withMatrix(MatrixData::scaleThenTranslate(1.8, 2, 10, 60)),
+                       FrameObjectData::place(3, 20, 3).withMatrix(MatrixData::scaleThenTranslate(1.6, 1, 80, 10))}}});
+    return bundleOf(data);
+}
+
 // A circle at depth 1 masks depths 2 and 3; depth 4 lies over everything unmasked.
 BundleBuilder clipDepthMask() {
     LibraryData data;
@@ -269,6 +288,7 @@ const std::vector<BundleCase>& bundleCases() {
         {"tinted_before_removal", removedAndPlacedAgain, 1},
         {"removed_frame", removedAndPlacedAgain, 2},
         {"placed_again", removedAndPlacedAgain, 3},
+        {"scale9_sprite", scale9Sprite},
         {"static_text_glyph_outlines", test_support::glyphOutlineTextBundle},
     };
     return cases;
