@@ -1,5 +1,15 @@
 #include "kit/core/app/Application.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "kit/core/app/MainQueue.h"
+#include "kit/core/ui/Window.h"
+#include "kit/core/ui/WindowAttributes.h"
+
 namespace core::app {
 
 namespace {
@@ -11,7 +21,7 @@ Application*& currentSlot() {
 
 }  // namespace
 
-Application::Application() {
+Application::Application(std::shared_ptr<const Clock> clock) : clock_(std::move(clock)) {
     if (currentSlot() == nullptr) currentSlot() = this;
 }
 
@@ -21,6 +31,61 @@ Application::~Application() {
 
 Application* Application::current() {
     return currentSlot();
+}
+
+void Application::createWindow(const RecordPtr& attributes) {
+    const auto windowAttributes = ui::WindowAttributes::fromRecord(attributes);
+    window = std::make_shared<ui::Window>(windowAttributes);
+    pacer_.setFrameRate(windowAttributes.frameRate);
+}
+
+int Application::exec() {
+    currentSlot() = this;
+    running_ = true;
+    exitCode_ = 0;
+    while (running_) {
+        update();
+        if (!running_) break;
+        const auto wait = millisecondsUntilNextFrame();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    }
+    return exitCode_;
+}
+
+void Application::quit(int exitCode) {
+    exitCode_ = exitCode;
+    running_ = false;
+}
+
+bool Application::update() {
+    handleEvents();
+    MainQueue::instance().drain();
+    const std::int64_t now = clock_->milliseconds();
+    if (!pacer_.due(now)) return false;
+    pacer_.frameRan(now);
+    frame();
+    return true;
+}
+
+std::int64_t Application::millisecondsUntilNextFrame() const {
+    return pacer_.millisecondsUntilDue(clock_->milliseconds());
+}
+
+void Application::handleEvents() {
+    if (!window) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT)
+            quit(0);
+        else
+            window->handleEvent(event);
+    }
+}
+
+void Application::notifyExit(int exitCode) {
+    if (exitNotified_) return;
+    exitNotified_ = true;
+    onExit.dispatch(exitCode);
 }
 
 }  // namespace core::app

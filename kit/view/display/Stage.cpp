@@ -79,7 +79,35 @@ std::shared_ptr<InteractiveObject> Stage::trackPointer(geom::Point stagePoint) {
     hovered_ = target;
     if (previous) dispatchMouse(events::MouseEvent::MOUSE_OUT, previous, stagePoint, target);
     dispatchMouse(events::MouseEvent::MOUSE_OVER, target, stagePoint, previous);
+    dispatchRolls(previous, target, stagePoint);
     return target;
+}
+
+namespace {
+// The object and the containers above it, innermost first.
+std::vector<std::shared_ptr<InteractiveObject>> withContainers(const std::shared_ptr<InteractiveObject>& object) {
+    std::vector<std::shared_ptr<InteractiveObject>> chain;
+    if (object) chain.push_back(object);
+    for (auto parent = object ? object->parent() : nullptr; parent; parent = parent->parent()) chain.push_back(parent);
+    return chain;
+}
+
+bool chainHolds(const std::vector<std::shared_ptr<InteractiveObject>>& chain,
+                const std::shared_ptr<InteractiveObject>& object) {
+    return std::find(chain.begin(), chain.end(), object) != chain.end();
+}
+}  // namespace
+
+void Stage::dispatchRolls(const std::shared_ptr<InteractiveObject>& previous,
+                          const std::shared_ptr<InteractiveObject>& target, geom::Point stagePoint) {
+    const auto left = withContainers(previous);
+    const auto entered = withContainers(target);
+    for (const auto& object : left) {
+        if (!chainHolds(entered, object)) dispatchMouse(events::MouseEvent::ROLL_OUT, object, stagePoint, target);
+    }
+    for (auto object = entered.rbegin(); object != entered.rend(); ++object) {
+        if (!chainHolds(left, *object)) dispatchMouse(events::MouseEvent::ROLL_OVER, *object, stagePoint, previous);
+    }
 }
 
 void Stage::pointerMove(double windowX, double windowY) {

@@ -10,6 +10,10 @@
 #include "kit/view/display/DisplayObjectContainer.h"
 #include "kit/view/geom/Point.h"
 
+namespace core::ui {
+class Window;
+}
+
 namespace view::utils {
 class TimerScheduler;
 }
@@ -25,8 +29,8 @@ namespace view::display {
 //
 // Pointer input arrives in window coordinates; stage coordinates are window coordinates times the
 // scale factor. The stage finds the target (see findPointerTarget; the stage itself when nothing else
-// is hit), dispatches "mouseMove", "mouseOver"/"mouseOut", "mouseDown", "mouseUp" and, for a press and
-// release on the same object, "click", and keeps the cursor the window should show.
+// is hit), dispatches "mouseMove", "mouseOver"/"mouseOut", "rollOver"/"rollOut", "mouseDown", "mouseUp"
+// and, for a press and release on the same object, "click", and keeps the cursor the window should show.
 class Stage : public DisplayObjectContainer {
 public:
     static std::shared_ptr<Stage> create(std::shared_ptr<const core::app::Clock> clock, int width, int height) {
@@ -49,6 +53,10 @@ public:
     // enabled in this player.
     bool uncaughtErrorEvents() const { return uncaughtErrorEvents_; }
     void setUncaughtErrorEvents(bool enabled) { uncaughtErrorEvents_ = enabled; }
+
+    // The window showing this stage; null for a stage without one (in tests and tools).
+    std::shared_ptr<core::ui::Window> window() const { return window_.lock(); }
+    void setWindow(const std::shared_ptr<core::ui::Window>& window) { window_ = window; }
 
     const std::shared_ptr<utils::TimerScheduler>& timers() const { return timers_; }
     std::int64_t now() const { return clock_->milliseconds(); }
@@ -91,10 +99,15 @@ private:
     std::shared_ptr<InteractiveObject> trackPointer(geom::Point stagePoint);
     // The object keyboard events go to: the focus while it is on this stage, else the stage.
     std::shared_ptr<InteractiveObject> keyboardTarget();
+    // "rollOut" on what the pointer left (the old target and its containers that do not hold the new
+    // one, innermost first), then "rollOver" on what it entered (outermost first).
+    void dispatchRolls(const std::shared_ptr<InteractiveObject>& previous,
+                       const std::shared_ptr<InteractiveObject>& target, geom::Point stagePoint);
     void dispatchMouse(const char* type, const std::shared_ptr<InteractiveObject>& target, geom::Point stagePoint,
                        const std::shared_ptr<InteractiveObject>& related = nullptr);
 
     std::shared_ptr<const core::app::Clock> clock_;
+    std::weak_ptr<core::ui::Window> window_;
     std::shared_ptr<utils::TimerScheduler> timers_;
     std::int64_t lastStepTime_;
     int width_;

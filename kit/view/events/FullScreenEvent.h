@@ -13,9 +13,13 @@ public:
 
     bool fullScreen() const { return fullScreen_; }
     void setFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+    // Whether keyboard input works in full-screen mode; it always does in this kit.
+    bool interactive() const { return interactive_; }
+    void setInteractive(bool interactive) { interactive_ = interactive; }
 
 private:
     bool fullScreen_ = false;
+    bool interactive_ = false;
 };
 
 }  // namespace view::events

@@ -7,8 +7,8 @@
 
 namespace view::events {
 
-// A pointer event. Mouse events bubble; the position is given on the stage and in the coordinates of
-// the target.
+// A pointer event. Mouse events bubble, except "rollOver" and "rollOut"; the position is given on the stage and in the
+// coordinates of the target.
 class MouseEvent : public Event {
 public:
     static constexpr const char* CLICK = "click";
@@ -18,9 +18,13 @@ public:
     static constexpr const char* MOUSE_OVER = "mouseOver";
     static constexpr const char* MOUSE_UP = "mouseUp";
     static constexpr const char* MOUSE_WHEEL = "mouseWheel";
+    static constexpr const char* ROLL_OUT = "rollOut";
+    static constexpr const char* ROLL_OVER = "rollOver";
 
-    explicit MouseEvent(std::string type, geom::Point stagePosition = {}, geom::Point localPosition = {})
-        : Event(std::move(type), true), stagePosition_(stagePosition), localPosition_(localPosition) {}
+    explicit MouseEvent(const std::string& type, geom::Point stagePosition = {}, geom::Point localPosition = {})
+        : Event(type, type != ROLL_OUT && type != ROLL_OVER),
+          stagePosition_(stagePosition),
+          localPosition_(localPosition) {}
 
     double stageX() const { return stagePosition_.x; }
     double stageY() const { return stagePosition_.y; }

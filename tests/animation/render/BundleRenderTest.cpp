@@ -13,8 +13,9 @@
 #include "kit/core/app/MainQueue.h"
 #include "kit/view/render/CairoHandles.h"
 #include "tests/animation/support/BundleBuilder.h"
+#include "tests/animation/support/TextData.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tests/support/render/ImageComparison.h"
+#include "tests/support/render/GoldenImage.h"
 #include "tools/merrowin-render/RenderTool.h"
 
 namespace {
@@ -68,8 +69,9 @@ BundleBuilder solidFills() {
 BundleBuilder linearGradient() {
     LibraryData data;
     ShapeCommands commands;
-    commands.beginGradientFill("linear", {0xFF0000, 0x00FF00, 0x0000FF}, {1, 1, 0.25}, {0, 128, 255},
-                               gradientBox(20, 20, 160, 110))
+    commands
+        .beginGradientFill("linear", {0xFF0000, 0x00FF00, 0x0000FF}, {1, 1, 0.25}, {0, 128, 255},
+                           gradientBox(20, 20, 160, 110))
         .rectangle(20, 20, 160, 110)
         .endFill();
     data.shape(1, commands);
@@ -153,8 +155,8 @@ BundleBuilder bitmapWithAlphaMask() {
                       test_support::PngChannels::RGB));
     builder.image("images/picture-alpha.png",
                   test_support::encodePng(
-                      PICTURE_WIDTH, PICTURE_HEIGHT,
-                      [](int x, int y) { return maskLevel(x, y) * 0x010101u; }, test_support::PngChannels::RGB));
+                      PICTURE_WIDTH, PICTURE_HEIGHT, [](int x, int y) { return maskLevel(x, y) * 0x010101u; },
+                      test_support::PngChannels::RGB));
     return builder;
 }
 
@@ -166,14 +168,14 @@ BundleBuilder nestedClip() {
     circle.beginFill(0xF08020).circle(40, 40, 15).endFill();
     data.shape(2, circle);
     data.shape(3, ShapeCommands::filledRectangle(0, 0, 200, 20, 0x30A030));
-    data.sprite(10, {{{FrameObjectData::place(1, 1, 1), FrameObjectData::place(2, 2, 2)}},
-                     {{FrameObjectData::remove(2)}}});
+    data.sprite(10,
+                {{{FrameObjectData::place(1, 1, 1), FrameObjectData::place(2, 2, 2)}}, {{FrameObjectData::remove(2)}}});
     const double turn = std::numbers::pi / 6;
-    data.rootSprite(100, {{{FrameObjectData::place(1, 3, 1).at(0, 110), FrameObjectData::place(2, 10, 2).at(10, 10),
-                            FrameObjectData::place(3, 10, 3).at(70, 10)}},
-                          {{FrameObjectData::update(3).withMatrix(
-                              {std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn), twips(100) * 1.0,
-                               twips(20) * 1.0})}}});
+    data.rootSprite(
+        100, {{{FrameObjectData::place(1, 3, 1).at(0, 110), FrameObjectData::place(2, 10, 2).at(10, 10),
+                FrameObjectData::place(3, 10, 3).at(70, 10)}},
+              {{FrameObjectData::update(3).withMatrix({std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn),
+                                                       twips(100) * 1.0, twips(20) * 1.0})}}});
     return bundleOf(data);
 }
 
@@ -244,6 +246,7 @@ const std::vector<BundleCase>& bundleCases() {
         {"tinted_before_removal", removedAndPlacedAgain, 1},
         {"removed_frame", removedAndPlacedAgain, 2},
         {"placed_again", removedAndPlacedAgain, 3},
+        {"static_text_glyph_outlines", test_support::glyphOutlineTextBundle},
     };
     return cases;
 }
@@ -264,8 +267,7 @@ protected:
 };
 
 // Writes the bundle to a file, renders its frame with the tool and compares the PNG the tool wrote
-// with expected.png. A missing or different expected image fails and leaves actual.png (and
-// difference.png) in the case folder for a reviewer to look at and lock.
+// with the case's expected image.
 TEST_P(BundleRenderTest, MatchesExpectedImage) {
     const BundleCase& bundleCase = GetParam();
     test_support::TemporaryDirectory directory;
@@ -275,37 +277,16 @@ TEST_P(BundleRenderTest, MatchesExpectedImage) {
 
     std::ostringstream out;
     std::ostringstream errors;
-    const int exitCode = render_tool::runTool({bundlePath, outputFolder.string(), "--frames",
-                                               std::to_string(bundleCase.frame), "--size", STAGE_SIZE, "--scale",
-                                               numberText(bundleCase.scale)},
-                                              out, errors);
+    const int exitCode =
+        render_tool::runTool({bundlePath, outputFolder.string(), "--frames", std::to_string(bundleCase.frame), "--size",
+                              STAGE_SIZE, "--scale", numberText(bundleCase.scale)},
+                             out, errors);
     ASSERT_EQ(exitCode, render_tool::EXIT_WRITTEN) << errors.str();
     const fs::path renderedPath = outputFolder / render_tool::frameFileName(bundleCase.frame);
-    ASSERT_TRUE(fs::exists(renderedPath));
-
-    const fs::path folder = caseFolder(bundleCase.name);
-    const fs::path actualPath = folder / "actual.png";
-    const fs::path differencePath = folder / "difference.png";
-    fs::create_directories(folder);
-    fs::remove(actualPath);
-    fs::remove(differencePath);
-    const fs::path expectedPath = folder / "expected.png";
-    if (!fs::exists(expectedPath)) {
-        fs::copy_file(renderedPath, actualPath);
-        FAIL() << "no expected image; wrote " << actualPath;
-    }
     view::render::SurfaceHandle rendered{cairo_image_surface_create_from_png(renderedPath.c_str())};
-    view::render::SurfaceHandle expected{cairo_image_surface_create_from_png(expectedPath.c_str())};
     ASSERT_EQ(cairo_surface_status(rendered.get()), CAIRO_STATUS_SUCCESS) << renderedPath;
-    ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS) << expectedPath;
-
-    const auto result = view::render::testing::compareImages(rendered.get(), expected.get(), bundleCase.tolerance,
-                                                             differencePath.string());
-    if (!result.sizesMatch || result.pixelsOverTolerance > 0) fs::copy_file(renderedPath, actualPath);
-    EXPECT_TRUE(result.sizesMatch) << "the frame's size differs from " << expectedPath;
-    EXPECT_EQ(result.pixelsOverTolerance, 0)
-        << "largest channel difference " << result.largestDifference << "; see " << actualPath << " and "
-        << differencePath;
+    view::render::testing::expectMatchesExpectedImage(rendered.get(), caseFolder(bundleCase.name),
+                                                      bundleCase.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BundleRenderTest, ::testing::ValuesIn(bundleCases()),
@@ -314,14 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BundleRenderTest, ::testing::ValuesIn(bundleCase
 TEST(BundleRenderCaseFolders, EveryFolderHasACase) {
     std::set<std::string> names;
     for (const BundleCase& bundleCase : bundleCases()) names.insert(bundleCase.name);
-    const fs::path root = fs::path(MERROWIN_TEST_DATA) / "anim-render";
-    if (!fs::exists(root)) return;
-    for (const auto& entry : fs::directory_iterator(root)) {
-        if (entry.is_directory()) {
-            EXPECT_TRUE(names.count(entry.path().filename().string()))
-                << entry.path() << " has no case that builds its bundle";
-        }
-    }
+    view::render::testing::expectEveryFolderHasACase(fs::path(MERROWIN_TEST_DATA) / "anim-render", names);
 }
 
 }  // namespace

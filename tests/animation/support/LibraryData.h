@@ -139,6 +139,14 @@ struct FrameData {
     core::Value toValue() const;
 };
 
+// The frames of a button's states; a state left empty is not written.
+struct ButtonStates {
+    std::optional<std::vector<FrameData>> up;
+    std::optional<std::vector<FrameData>> over;
+    std::optional<std::vector<FrameData>> down;
+    std::optional<std::vector<FrameData>> hit;
+};
+
 // The whole library data object: "frameRate", "root" and "symbols". The root is the position in
 // "symbols" of the sprite record given to `rootSprite`.
 class LibraryData {
@@ -151,6 +159,8 @@ public:
     std::size_t shape(int id, const ShapeCommands& commands);
     std::size_t sprite(int id, const std::vector<FrameData>& frames,
                        const std::optional<std::string>& className = std::nullopt);
+    // A button record; each state present is a sprite record of these frames (its id 0).
+    std::size_t button(int id, const ButtonStates& states, const std::optional<std::string>& className = std::nullopt);
     // A sprite record that becomes the root.
     std::size_t rootSprite(int id, const std::vector<FrameData>& frames);
     // Any value as a symbol record (null and malformed records included).

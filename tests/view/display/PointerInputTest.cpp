@@ -238,5 +238,35 @@ TEST_F(PointerInputTest, WindowCoordinatesAreScaledToTheStage) {
     EXPECT_EQ(log, (std::vector<std::string>{"mouseOver@sprite"}));
 }
 
+TEST_F(PointerInputTest, RollEventsGoOnlyToTheObjectsThePointerLeftOrEntered) {
+    // outer holds inner and sibling; the pointer moves stage -> inner -> sibling -> stage.
+    const auto outer = Sprite::create();
+    const auto inner = filled(Sprite::create(), 0, 0, 50, 50);
+    const auto sibling = filled(Sprite::create(), 100, 0, 50, 50);
+    outer->addChild(inner);
+    outer->addChild(sibling);
+    stage->addChild(outer);
+    std::vector<std::string> rolls;
+    const std::vector<std::pair<std::shared_ptr<Sprite>, std::string>> objects{
+        {outer, "outer"}, {inner, "inner"}, {sibling, "sibling"}};
+    for (const auto& [object, name] : objects) {
+        for (const char* type : {MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT}) {
+            object->addEventListener(type, [&rolls, name = name](Event& event) {
+                EXPECT_FALSE(event.bubbles());
+                rolls.push_back(event.type() + "@" + name);
+            });
+        }
+    }
+
+    stage->pointerMove(10, 10);
+    EXPECT_EQ(rolls, (std::vector<std::string>{"rollOver@outer", "rollOver@inner"}));
+    rolls.clear();
+    stage->pointerMove(110, 10);
+    EXPECT_EQ(rolls, (std::vector<std::string>{"rollOut@inner", "rollOver@sibling"}));
+    rolls.clear();
+    stage->pointerMove(190, 190);
+    EXPECT_EQ(rolls, (std::vector<std::string>{"rollOut@sibling", "rollOut@outer"}));
+}
+
 }  // namespace
 }  // namespace view::display

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "kit/core/ui/WindowAttributes.h"
+#include "kit/core/ui/WindowListener.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace core::ui {
+
+class SdlWindowResources;
+
+// The program's native window (SDL2): made from window attributes, resized, switched to and from
+// full screen, showing the frames it is given and the cursor it is told, and reporting its input
+// and size changes to its listener.
+class Window {
+public:
+    // Raises "Cannot create window: " + SDL's reason when the window cannot be made.
+    explicit Window(const WindowAttributes& attributes);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    const WindowAttributes& attributes() const { return attributes_; }
+    const std::string& title() const { return attributes_.title; }
+    void setTitle(const std::string& title);
+    int frameRate() const { return attributes_.frameRate; }
+    std::uint32_t background() const { return attributes_.background; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Resizes the native window and takes the new size at once (reporting it to the listener); a
+    // size outside the window's limits is clamped into them.
+    void resize(int width, int height);
+
+    // "arrow" or "button" (a pointing hand); other names show the arrow.
+    std::string_view cursor() const { return cursor_; }
+    void setCursor(std::string_view name);
+
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool fullscreen);
+
+    // The listener is not owned; null stops the reports.
+    void setListener(WindowListener* listener) { listener_ = listener; }
+
+    // Handles an event of the windowing system meant for this window; false when it is not.
+    bool handleEvent(const SDL_Event& event);
+
+    // Shows a frame: 32-bit pixels 0xAARRGGBB (premultiplied), `pitch` bytes per row, drawn at the
+    // window's top left over the background colour.
+    void present(const std::uint32_t* pixels, int width, int height, int pitch);
+    // Shows the last frame again (after the window was uncovered).
+    void presentAgain();
+    std::uint64_t framesPresented() const { return framesPresented_; }
+
+    SDL_Window* nativeHandle() const;
+
+private:
+    void handleWindowEvent(const SDL_Event& event);
+    void takeSize(int width, int height);
+    void checkFullscreen();
+
+    WindowAttributes attributes_;
+    std::unique_ptr<SdlWindowResources> resources_;
+    WindowListener* listener_ = nullptr;
+    int width_;
+    int height_;
+    bool fullscreen_;
+    std::string cursor_ = "arrow";
+    std::uint64_t framesPresented_ = 0;
+};
+
+}  // namespace core::ui

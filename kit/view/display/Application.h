@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "kit/core/app/Application.h"
+
+namespace view::render {
+class FrameRenderer;
+}
+
+namespace view::display {
+
+class Stage;
+class StageInput;
+
+// The kit application with a stage in its window.
+//
+// createWindow makes the window and its stage (the window's size, frame rate and the render
+// context's background colour). Each frame of the main loop: the window's input has reached the
+// stage, due timers fire and the stage dispatches its frame events and advances its clips
+// (Stage::step); then the stage is drawn and shown in the window, but only when something on it
+// changed since the last frame shown.
+class Application : public core::app::Application {
+public:
+    explicit Application(std::shared_ptr<const core::app::Clock> clock = std::make_shared<core::app::SystemClock>());
+    ~Application() override;
+
+    // The current application when it is a display application, else null.
+    static Application* current();
+
+    void createWindow(const core::RecordPtr& attributes) override;
+
+    // The stage of the window; null until createWindow.
+    const std::shared_ptr<Stage>& stage() const { return stage_; }
+
+protected:
+    void frame() override;
+
+private:
+    std::shared_ptr<Stage> stage_;
+    std::unique_ptr<StageInput> input_;
+    std::unique_ptr<render::FrameRenderer> renderer_;
+};
+
+}  // namespace view::display
