@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "kit/view/display/Shape.h"
@@ -14,12 +13,7 @@ namespace {
 
 using display::BlendMode;
 using testing::pixelAt;
-
-std::string hex(std::uint32_t pixel) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", pixel);
-    return text;
-}
+using testing::pixelText;
 
 // Subtract and invert are ours, as separable blends on premultiplied pixels.
 TEST(BlendPixelTest, SubtractAndInvertFollowTheirFormulas) {
@@ -42,7 +36,8 @@ TEST(BlendPixelTest, SubtractAndInvertFollowTheirFormulas) {
         {"invert of nothing is nothing", BlendMode::Invert, 0xFFFFFFFF, 0x00000000, 0x00000000},
         {"a source that is not there changes nothing", BlendMode::Subtract, 0x00000000, 0xFF806040, 0xFF806040},
     };
-    for (const Case& c : cases) EXPECT_EQ(hex(blendPixel(c.mode, c.source, c.backdrop)), hex(c.expected)) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(pixelText(blendPixel(c.mode, c.source, c.backdrop)), pixelText(c.expected)) << c.name;
 }
 
 std::shared_ptr<display::Shape> square(double x, double size, std::uint32_t color, double alpha = 1) {
@@ -93,9 +88,9 @@ TEST(BlendPixelTest, AlphaAndEraseActOnTheEnclosingLayer) {
     for (const Case& c : cases) {
         const std::uint32_t inside = pixelOver(c.mode, c.holderMode, 7, c.alpha);
         const std::uint32_t outside = pixelOver(c.mode, c.holderMode, 2, c.alpha);
-        EXPECT_LE(std::abs(int(inside & 0xFF) - int(c.inside & 0xFF)), 1) << c.name << ": " << hex(inside);
-        EXPECT_EQ(inside & 0xFFFF0000u, c.inside & 0xFFFF0000u) << c.name << ": " << hex(inside);
-        EXPECT_EQ(hex(outside), hex(c.outside)) << c.name;
+        EXPECT_LE(std::abs(int(inside & 0xFF) - int(c.inside & 0xFF)), 1) << c.name << ": " << pixelText(inside);
+        EXPECT_EQ(inside & 0xFFFF0000u, c.inside & 0xFFFF0000u) << c.name << ": " << pixelText(inside);
+        EXPECT_EQ(pixelText(outside), pixelText(c.outside)) << c.name;
     }
 }
 
