@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
@@ -92,6 +93,31 @@ TEST(BlendPixelTest, AlphaAndEraseActOnTheEnclosingLayer) {
         EXPECT_EQ(inside & 0xFFFF0000u, c.inside & 0xFFFF0000u) << c.name << ": " << pixelText(inside);
         EXPECT_EQ(pixelText(outside), pixelText(c.outside)) << c.name;
     }
+}
+
+// A half-transparent layer gathers its children first: where its red and blue squares overlap only the
+// blue one shows, at half alpha. Without the layer each child blends on its own and red shows through.
+TEST(BlendPixelTest, ALayerAppliesItsAlphaToItsChildrenAsAWhole) {
+    const auto overlapPixel = [](BlendMode holderMode) {
+        auto holder = display::Sprite::create();
+        holder->setBlendMode(holderMode);
+        holder->setAlpha(0.5);
+        holder->addChild(square(0, 20, 0xFF0000));
+        holder->addChild(square(5, 10, 0x0000FF));
+        auto root = display::Sprite::create();
+        root->addChild(holder);
+        FrameRenderer renderer;
+        renderer.render(*root, {30, 30, 0xFFFFFFFF, {}});
+        return pixelAt(renderer.surface(), 7, 7);
+    };
+    const auto channels = [](std::uint32_t pixel) {
+        return std::vector<double>{double((pixel >> 16) & 0xFF), double((pixel >> 8) & 0xFF), double(pixel & 0xFF)};
+    };
+    const std::vector<double> layered = channels(overlapPixel(BlendMode::Layer));
+    const std::vector<double> blueOverWhite = {127.5, 127.5, 255};
+    for (std::size_t index = 0; index < 3; ++index) EXPECT_NEAR(layered[index], blueOverWhite[index], 1) << index;
+    // Blended one by one, the red square darkens the green channel below the blue one.
+    EXPECT_LT(channels(overlapPixel(BlendMode::Normal))[1], 70);
 }
 
 }  // namespace
