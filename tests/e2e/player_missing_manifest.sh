@@ -2,18 +2,8 @@
 # The player started in a folder without its manifest: the preload fails, the error's text reaches
 # standard error and a message box named "Error" (dismissed here with Return), and the status is 255.
 source "$(dirname "$0")/support.sh"
+source "$(dirname "$0")/programs/playercontent/player_helpers.sh"
 e2e_start_xvfb
-
-# player_wait_exit PID [SECONDS]: waits for the process to end and sets `status` to its exit status.
-player_wait_exit() {
-  local tries
-  for ((tries = ${2:-10} * 20; tries > 0; tries--)); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.05
-  done
-  status=0
-  wait "$1" || status=$?
-}
 
 show="$E2E_WORK/show"
 "$E2E_BIN/playercontent" "$show"
@@ -30,7 +20,6 @@ done
 grep -qF '[core.utils.Preloader] ERROR: There is no asset library with an ID of "default"' "$E2E_WORK/merrowin.err" || e2e_fail "error text: $(cat "$E2E_WORK/merrowin.err")"
 xdotool windowfocus "$box"
 xdotool key Return
-# Waited for in this shell: a command substitution's subshell cannot collect the player's status.
 player_wait_exit "$E2E_PID"
 [[ "$status" == 255 ]] || e2e_fail "the missing manifest ended the player with status $status"
 echo "passed"

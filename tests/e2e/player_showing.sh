@@ -3,18 +3,8 @@
 # LOADING, LOADING_OK, MOVIE, STOP, END and the restart, the window sized to the design, the start
 # button and the finish picture on screen, music in the disk audio file, and SIGTERM ending with 0.
 source "$(dirname "$0")/support.sh"
+source "$(dirname "$0")/programs/playercontent/player_helpers.sh"
 e2e_start_xvfb
-
-# player_wait_exit PID [SECONDS]: waits for the process to end and sets `status` to its exit status.
-player_wait_exit() {
-  local tries
-  for ((tries = ${2:-10} * 20; tries > 0; tries--)); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.05
-  done
-  status=0
-  wait "$1" || status=$?
-}
 
 show="$E2E_WORK/show"
 "$E2E_BIN/playercontent" "$show"
@@ -75,7 +65,6 @@ e2e_wait_line "$out" "Source/Main:214: [SecenInit]"
 [[ $(tr -d '\000' <"$audio" | head -c 1000 | wc -c) -gt 0 ]] || e2e_fail "the audio is silent"
 
 kill -TERM "$E2E_PID"
-# Waited for in this shell: a command substitution's subshell cannot collect the player's status.
 player_wait_exit "$E2E_PID"
 [[ "$status" == 0 ]] || e2e_fail "SIGTERM ended the player with status $status"
 echo "passed"
