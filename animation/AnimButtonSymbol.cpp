@@ -1,31 +1,13 @@
 #include "animation/AnimButtonSymbol.h"
 
+#include "animation/ConstructorHookDisarm.h"
 #include "animation/DisplayClass.h"
 #include "kit/core/ClassRegistry.h"
 #include "kit/view/display/SimpleButton.h"
 
 namespace anim {
 
-namespace {
-
 using view::display::SimpleButton;
-
-// Empties the button constructor hook when the hook armed for one construction is still in the slot
-// afterwards (the construction raised), so that no later button receives this symbol's states.
-class ButtonHookDisarm {
-public:
-    explicit ButtonHookDisarm(SimpleButton::ConstructorHook armed) : armed_(std::move(armed)) {}
-    ~ButtonHookDisarm() {
-        if (SimpleButton::_constructor == armed_) SimpleButton::_constructor = {};
-    }
-    ButtonHookDisarm(const ButtonHookDisarm&) = delete;
-    ButtonHookDisarm& operator=(const ButtonHookDisarm&) = delete;
-
-private:
-    SimpleButton::ConstructorHook armed_;
-};
-
-}  // namespace
 
 void AnimButtonSymbol::armConstructorHook() {
     SimpleButton::_constructor =
@@ -35,7 +17,7 @@ void AnimButtonSymbol::armConstructorHook() {
 std::shared_ptr<view::display::DisplayObject> AnimButtonSymbol::_createObject(
     const std::shared_ptr<AnimLibrary>& newLibrary) {
     armConstructorHook();
-    const ButtonHookDisarm disarm(SimpleButton::_constructor);
+    const ConstructorHookDisarm disarm(SimpleButton::_constructor);
     library = newLibrary;
     if (auto button = constructRegisteredButton()) return button;
     // No class of that name, or one whose instance is no button (dropped): a plain button, whose

@@ -2,34 +2,23 @@
 // linear-light blending and clamping colour transforms take, and of a bitmap under a tint.
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameBench.h"
 #include "kit/view/display/Bitmap.h"
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
-#include "kit/view/render/CairoRenderer.h"
-#include "kit/view/render/DisplayListWalker.h"
 
 namespace {
 
 using namespace view;
+using bench::FRAME_HEIGHT;
+using bench::FRAME_WIDTH;
 
-constexpr int FRAME_WIDTH = 800;
-constexpr int FRAME_HEIGHT = 600;
+const geom::ColorTransform UNCHANGED;
+const geom::ColorTransform CLAMPING{1.5, 1.5, 1.5, 1, 0, 0, 0, 0};
 
-void renderFrames(benchmark::State& state, const display::DisplayObject& root) {
-    render::CairoRenderer renderer;
-    render::DisplayListWalker walker(renderer);
-    const render::FrameSetup setup{FRAME_WIDTH, FRAME_HEIGHT, 0xFFFFFFFF, {}};
-    for (auto _ : state) {
-        walker.renderFrame(root, setup);
-        benchmark::DoNotOptimize(renderer.surface());
-    }
-    state.SetItemsProcessed(state.iterations() * FRAME_WIDTH * FRAME_HEIGHT);
-}
-
-std::shared_ptr<display::Sprite> frameGradient(display::GradientType type,
-                                               display::InterpolationMethod interpolationMethod,
-                                               const geom::ColorTransform& colorTransform) {
+void GradientFill(benchmark::State& state, display::GradientType type, display::InterpolationMethod interpolationMethod,
+                  const geom::ColorTransform& colorTransform) {
     auto shape = display::Shape::create();
     shape->graphics()->beginGradientFill(type, {0x102040, 0xF0C020, 0x20A060}, {1, 0.6, 1}, {0, 128, 255},
                                          geom::Matrix::gradientBox(FRAME_WIDTH, FRAME_HEIGHT, 0.3),
@@ -38,35 +27,23 @@ std::shared_ptr<display::Sprite> frameGradient(display::GradientType type,
     shape->setColorTransform(colorTransform);
     auto root = display::Sprite::create();
     root->addChild(shape);
-    return root;
+    bench::renderFrames(state, *root);
 }
-
-const geom::ColorTransform CLAMPING{1.5, 1.5, 1.5, 1, 0, 0, 0, 0};
-
-void LinearGradientThroughPattern(benchmark::State& state) {
-    renderFrames(state, *frameGradient(display::GradientType::Linear, display::InterpolationMethod::Rgb, {}));
-}
-BENCHMARK(LinearGradientThroughPattern)->Unit(benchmark::kMicrosecond);
-
-void LinearGradientPerPixelClamped(benchmark::State& state) {
-    renderFrames(state, *frameGradient(display::GradientType::Linear, display::InterpolationMethod::Rgb, CLAMPING));
-}
-BENCHMARK(LinearGradientPerPixelClamped)->Unit(benchmark::kMicrosecond);
-
-void LinearGradientPerPixelLinearLight(benchmark::State& state) {
-    renderFrames(state, *frameGradient(display::GradientType::Linear, display::InterpolationMethod::LinearRgb, {}));
-}
-BENCHMARK(LinearGradientPerPixelLinearLight)->Unit(benchmark::kMicrosecond);
-
-void RadialGradientThroughPattern(benchmark::State& state) {
-    renderFrames(state, *frameGradient(display::GradientType::Radial, display::InterpolationMethod::Rgb, {}));
-}
-BENCHMARK(RadialGradientThroughPattern)->Unit(benchmark::kMicrosecond);
-
-void RadialGradientPerPixelClamped(benchmark::State& state) {
-    renderFrames(state, *frameGradient(display::GradientType::Radial, display::InterpolationMethod::Rgb, CLAMPING));
-}
-BENCHMARK(RadialGradientPerPixelClamped)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GradientFill, LinearThroughPattern, display::GradientType::Linear, display::InterpolationMethod::Rgb,
+                  UNCHANGED)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GradientFill, LinearPerPixelClamped, display::GradientType::Linear, display::InterpolationMethod::Rgb,
+                  CLAMPING)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GradientFill, LinearPerPixelLinearLight, display::GradientType::Linear,
+                  display::InterpolationMethod::LinearRgb, UNCHANGED)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GradientFill, RadialThroughPattern, display::GradientType::Radial, display::InterpolationMethod::Rgb,
+                  UNCHANGED)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GradientFill, RadialPerPixelClamped, display::GradientType::Radial, display::InterpolationMethod::Rgb,
+                  CLAMPING)
+    ->Unit(benchmark::kMicrosecond);
 
 void TintedBitmap(benchmark::State& state) {
     auto bitmapData =
@@ -75,7 +52,7 @@ void TintedBitmap(benchmark::State& state) {
     bitmap->setColorTransform({0.5, 1, 1, 1, 60, 0, 0, 0});
     auto root = display::Sprite::create();
     root->addChild(bitmap);
-    renderFrames(state, *root);
+    bench::renderFrames(state, *root);
 }
 BENCHMARK(TintedBitmap)->Unit(benchmark::kMicrosecond);
 

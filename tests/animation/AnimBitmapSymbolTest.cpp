@@ -119,7 +119,7 @@ TEST_F(AnimBitmapSymbolTest, CreatesANewBitmapOfTheImageWithItsSmoothing) {
         const char* smooth;
         bool expected;
     } cases[] = {
-        {nullptr, true}, {"null", true}, {"true", true}, {"false", false}, {"0", false},
+        {nullptr, true}, {"null", true}, {"true", true}, {"false", false},     {"0", false},
         {"0.0", false},  {"1", true},    {"0.5", true},  {R"("false")", true},
     };
     for (const auto& testCase : cases) {
@@ -152,8 +152,8 @@ TEST_F(AnimBitmapSymbolTest, AMissingImageGivesABitmapWithoutData) {
 
 TEST_F(AnimBitmapSymbolTest, AnUndecodableImageGivesABitmapWithoutData) {
     library->paths["broken.png"] = DATA + "bell.ogg";
-    auto bitmap =
-        std::dynamic_pointer_cast<display::Bitmap>(addBitmap(R"({"id": 2, "path": "broken.png"})")->_createObject(library));
+    auto bitmap = std::dynamic_pointer_cast<display::Bitmap>(
+        addBitmap(R"({"id": 2, "path": "broken.png"})")->_createObject(library));
     ASSERT_TRUE(bitmap);
     EXPECT_FALSE(bitmap->bitmapData());
 }
@@ -306,7 +306,7 @@ TEST_F(AnimBitmapSymbolTest, AFailedLoadOfImageOrMaskFailsTheFuture) {
     addBitmap(R"({"id": 1, "path": "photo.jpg", "alpha": "no_such_mask.png"})");
     addBitmap(R"({"id": 2, "path": "nowhere.jpg", "alpha": "photo_alpha.png"})");
     for (const auto& [imageId, failingId] : {std::pair<std::string, std::string>{"photo.jpg", "no_such_mask.png"},
-                                            std::pair<std::string, std::string>{"nowhere.jpg", "nowhere.jpg"}}) {
+                                             std::pair<std::string, std::string>{"nowhere.jpg", "nowhere.jpg"}}) {
         SCOPED_TRACE(imageId);
         const Future<ImagePtr> loading = library->loadImage(imageId);
         ASSERT_TRUE(waitFor(loading));
@@ -332,7 +332,8 @@ TEST_F(AnimBitmapSymbolTest, RendersTheMergedAlpha) {
     setup.height = 1;
     ASSERT_TRUE(renderer.render(*object, setup));
     cairo_surface_flush(renderer.surface());
-    const std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(renderer.surface()));
+    const std::uint32_t pixel =
+        *reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(renderer.surface()));
     EXPECT_EQ(pixel >> 24, 0xFFu);
     EXPECT_NEAR(int((pixel >> 16) & 0xFF), 255, 1);
     EXPECT_NEAR(int((pixel >> 8) & 0xFF), 155, 2);

@@ -156,8 +156,8 @@ TEST_F(DynamicTextTest, AlignmentSetsCodesAndEnablesMargins) {
         EXPECT_EQ(format.align, each.align) << each.json;
         EXPECT_EQ(format.leftMargin, each.leftMargin) << each.json;
     }
-    const auto all = build(R"({"align": "left", "rightMargin": 59.9, "indent": "-41", "leading": 20})")
-                         ->defaultTextFormat();
+    const auto all =
+        build(R"({"align": "left", "rightMargin": 59.9, "indent": "-41", "leading": 20})")->defaultTextFormat();
     EXPECT_EQ(all.rightMargin, 2);
     EXPECT_EQ(all.indent, -2);
     EXPECT_EQ(all.leading, 1);
@@ -182,11 +182,11 @@ TEST_F(DynamicTextTest, FontNamesResolveExactlyThenByLettersOnlyPrefix) {
         bool embedded;
     };
     const Case cases[] = {
-        {"Quill", "Quill", true},            // the exact name wins over the earlier prefix match
-        {"QuillBold", "Quill Bold 2", true}, // letters only: "QuillBold"
+        {"Quill", "Quill", true},             // the exact name wins over the earlier prefix match
+        {"QuillBold", "Quill Bold 2", true},  // letters only: "QuillBold"
         {"Mar", "Marsh", true},
-        {"quill", "quill", false},           // case counts
-        {"Quill Sans", "Quill Sans", false}, // the symbol's own name is not stripped
+        {"quill", "quill", false},            // case counts
+        {"Quill Sans", "Quill Sans", false},  // the symbol's own name is not stripped
     };
     for (const Case& each : cases) {
         testing::internal::CaptureStdout();
@@ -215,9 +215,10 @@ TEST_F(DynamicTextTest, AMissingFontWarnsOncePerName) {
     first->_createObject(library);
     second->_createObject(library);
     build(R"({"fontName": "Gone"})");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "[anim.AnimDynamicTextSymbol] WARNING: Could not find required font \"Lost\", it has not been embedded\n"
-              "[anim.AnimDynamicTextSymbol] WARNING: Could not find required font \"Gone\", it has not been embedded\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "[anim.AnimDynamicTextSymbol] WARNING: Could not find required font \"Lost\", it has not been embedded\n"
+        "[anim.AnimDynamicTextSymbol] WARNING: Could not find required font \"Gone\", it has not been embedded\n");
     EXPECT_TRUE(TextField::_missingFontWarning().at("Lost"));
     const auto field = std::dynamic_pointer_cast<TextField>(first->_createObject(library));
     EXPECT_FALSE(field->embedFonts());

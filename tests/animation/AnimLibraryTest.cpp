@@ -22,11 +22,12 @@
 #include "kit/core/utils/Bytes.h"
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/MovieClip.h"
+#include "kit/view/display/SimpleButton.h"
 #include "tests/animation/support/BundleBuilder.h"
-#include "tests/support/TemporaryDirectory.h"
-#include "viewassets/Assets.h"
 #include "tests/support/Errors.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TestData.h"
+#include "viewassets/Assets.h"
 
 namespace {
 
@@ -167,6 +168,16 @@ TEST_F(AnimLibraryTest, LaterRecordsWinForTheSameIdAndClassName) {
     EXPECT_EQ(library->list(std::nullopt), (std::vector<std::string>{"", "Hero"}));
     // The class name now names a button: no clip for it.
     EXPECT_EQ(library->getMovieClip("Hero"), nullptr);
+}
+
+TEST_F(AnimLibraryTest, ButtonStatesBelongToTheButtonAlone) {
+    auto library =
+        loaded(libraryJson(R"({"type":1,"id":2,"className":"Btn","upState":{"type":5,"id":9,"frames":[]}})"));
+    EXPECT_EQ(library->symbols->size(), 1U) << "the state sprite is not entered in the symbol table";
+    const auto button = view::display::SimpleButton::create();
+    EXPECT_TRUE(library->bind("Btn", button));
+    EXPECT_NE(std::dynamic_pointer_cast<view::display::MovieClip>(button->upState()), nullptr);
+    EXPECT_EQ(library->getMovieClip("Btn"), nullptr);
 }
 
 TEST_F(AnimLibraryTest, MissingFrameRateIsZero) {

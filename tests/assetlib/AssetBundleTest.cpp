@@ -13,9 +13,9 @@
 
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
-#include "tests/support/ZipWriter.h"
 #include "tests/support/Errors.h"
 #include "tests/support/TestData.h"
+#include "tests/support/ZipWriter.h"
 
 namespace {
 

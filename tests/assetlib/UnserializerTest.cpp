@@ -22,7 +22,6 @@ std::string errorOf(const std::string& text) {
     return test_support::raisedText([&] { Unserializer::run(text); });
 }
 
-
 // A class made empty by the decoder; its fields land in a record.
 class Point final : public core::Object {
 public:

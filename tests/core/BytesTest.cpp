@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/TemporaryDirectory.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
 #include "kit/core/app/Worker.h"
 #include "tests/support/Errors.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace core::utils {
 namespace {

@@ -19,9 +19,9 @@ namespace {
 constexpr const char* CLASS_NAME = "view.media.Sound";
 constexpr int CHUNK_FRAMES = 1024;
 
-double clamped(double value, double low, double high) {
-    if (std::isnan(value)) return low;
-    return std::clamp(value, low, high);
+// The value taken to the nearest end of low..high; not a number gives `otherwise`.
+double clamped(double value, double low, double high, double otherwise) {
+    return std::isnan(value) ? otherwise : std::clamp(value, low, high);
 }
 
 // The mixer calls this with every piece of the channel's sound it mixes: counting the bytes gives
@@ -148,8 +148,8 @@ void AudioDevice::start(int channel, std::span<const std::uint8_t> pcm, int repe
 }
 
 void AudioDevice::applyTransform(int channel, const SoundTransform& transform) {
-    Mix_Volume(channel, static_cast<int>(std::lround(clamped(transform.volume, 0, 1) * MIX_MAX_VOLUME)));
-    const double pan = clamped(transform.pan, -1, 1);
+    Mix_Volume(channel, static_cast<int>(std::lround(clamped(transform.volume, 0, 1, 0) * MIX_MAX_VOLUME)));
+    const double pan = clamped(transform.pan, -1, 1, 0);
     const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1 - pan)));
     const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1 + pan)));
     Mix_SetPanning(channel, left, right);

@@ -32,65 +32,93 @@ BoxWeights weightsOf(double width) {
             static_cast<std::uint32_t>(std::lround(65536 * fraction / width))};
 }
 
-// One box pass along a line of `length` pixels. `padded` holds the line with inner + 1 transparent
-// pixels before and after it; results go to `target`, pixels `step` bytes apart.
-template <int Channels>
-void boxLine(const std::uint8_t* padded, int length, const BoxWeights& box, std::uint8_t* target, std::ptrdiff_t step) {
-    const int span = 2 * box.inner + 1;
-    std::uint32_t sums[Channels] = {};
-    for (int index = 1; index <= span; ++index) {
-        for (int channel = 0; channel < Channels; ++channel) sums[channel] += padded[index * Channels + channel];
+// One row of a box pass down the columns: the sums hold the box's inner rows; `before` and `after` are
+// the rows on its edges, `first` the row that leaves it next. The pointers never overlap, so the loop
+// runs on whole vectors.
+void boxRow(const std::uint8_t* __restrict before, const std::uint8_t* __restrict first,
+            const std::uint8_t* __restrict after, std::uint32_t* __restrict sums, std::uint8_t* __restrict out,
+            std::size_t length, const BoxWeights& box) {
+    const std::uint32_t innerWeight = box.innerWeight;
+    const std::uint32_t edgeWeight = box.edgeWeight;
+    for (std::size_t index = 0; index < length; ++index) {
+        const std::uint32_t edges = std::uint32_t{before[index]} + after[index];
+        const std::uint32_t value = (sums[index] * innerWeight + edges * edgeWeight + 32768) >> 16;
+        out[index] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
+        sums[index] = sums[index] + after[index] - first[index];
     }
-    for (int x = 0; x < length; ++x) {
-        const std::uint8_t* before = padded + std::ptrdiff_t{x} * Channels;
-        const std::uint8_t* first = before + Channels;
-        const std::uint8_t* after = before + std::ptrdiff_t{span + 1} * Channels;
-        std::uint8_t* out = target + step * x;
-        for (int channel = 0; channel < Channels; ++channel) {
-            const std::uint32_t edges = std::uint32_t{before[channel]} + after[channel];
-            const std::uint32_t value = (sums[channel] * box.innerWeight + edges * box.edgeWeight + 32768) >> 16;
-            out[channel] = static_cast<std::uint8_t>(std::min<std::uint32_t>(value, 255));
-            sums[channel] = sums[channel] + after[channel] - first[channel];
+}
+
+// One box pass down every column at once: a running sum per byte of the row, rows read in order, so the
+// inner loop runs over contiguous bytes. `source` holds the rows `width` pixels wide and tightly packed;
+// rows beyond the top and bottom are transparent.
+template <int Channels>
+void boxColumns(const std::uint8_t* source, const PixelPlane& target, const BoxWeights& box, BlurWorkspace& work) {
+    const std::size_t lineLength = static_cast<std::size_t>(target.width) * Channels;
+    const int height = target.height;
+    work.zeros.assign(lineLength, 0);
+    work.sums.assign(lineLength, 0);
+    const auto rowAt = [&](int y) {
+        return y < 0 || y >= height ? work.zeros.data() : source + lineLength * static_cast<std::size_t>(y);
+    };
+    std::uint32_t* sums = work.sums.data();
+    for (int y = -box.inner; y <= box.inner; ++y) {
+        const std::uint8_t* row = rowAt(y);
+        for (std::size_t index = 0; index < lineLength; ++index) sums[index] += row[index];
+    }
+    for (int y = 0; y < height; ++y) {
+        boxRow(rowAt(y - box.inner - 1), rowAt(y - box.inner), rowAt(y + box.inner + 1), sums, target.row(y),
+               lineLength, box);
+    }
+}
+
+template <int Channels>
+void columnPasses(const PixelPlane& plane, const BoxBlur& blur, BlurWorkspace& work) {
+    const BoxWeights box = weightsOf(blur.width);
+    const std::size_t lineLength = static_cast<std::size_t>(plane.width) * Channels;
+    if (work.copy.size() < lineLength * static_cast<std::size_t>(plane.height))
+        work.copy.resize(lineLength * static_cast<std::size_t>(plane.height));
+    for (int pass = 0; pass < blur.passes; ++pass) {
+        for (int y = 0; y < plane.height; ++y)
+            std::copy_n(plane.row(y), lineLength, work.copy.begin() + std::ptrdiff_t(lineLength * std::size_t(y)));
+        boxColumns<Channels>(work.copy.data(), plane, box, work);
+    }
+}
+
+// One pixel of `Channels` bytes, moved as a whole.
+template <int Channels>
+struct Pixel {
+    std::uint8_t bytes[Channels];
+};
+
+// Rows become columns, in tiles that stay in the cache.
+template <int Channels>
+void transpose(const PixelPlane& source, const PixelPlane& target) {
+    using Cell = Pixel<Channels>;
+    constexpr int TILE = 32;
+    for (int tileY = 0; tileY < source.height; tileY += TILE) {
+        for (int tileX = 0; tileX < source.width; tileX += TILE) {
+            const int lastY = std::min(tileY + TILE, source.height);
+            const int lastX = std::min(tileX + TILE, source.width);
+            for (int x = tileX; x < lastX; ++x) {
+                Cell* column = reinterpret_cast<Cell*>(target.row(x));
+                for (int y = tileY; y < lastY; ++y) column[y] = reinterpret_cast<const Cell*>(source.row(y))[x];
+            }
         }
     }
 }
 
+// Horizontal passes run down the plane's transposed copy, vertical ones down the plane.
 template <int Channels>
-void blurRows(const PixelPlane& plane, const BoxWeights& box, std::vector<std::uint8_t>& padded) {
-    const std::size_t pad = static_cast<std::size_t>(box.inner + 1) * Channels;
-    padded.assign(pad * 2 + static_cast<std::size_t>(plane.width) * Channels, 0);
-    for (int y = 0; y < plane.height; ++y) {
-        std::uint8_t* row = plane.row(y);
-        std::copy_n(row, std::size_t(plane.width) * Channels, padded.begin() + std::ptrdiff_t(pad));
-        boxLine<Channels>(padded.data(), plane.width, box, row, Channels);
-    }
-}
-
-template <int Channels>
-void blurColumns(const PixelPlane& plane, const BoxWeights& box, std::vector<std::uint8_t>& padded) {
-    const std::size_t pad = static_cast<std::size_t>(box.inner + 1) * Channels;
-    padded.assign(pad * 2 + static_cast<std::size_t>(plane.height) * Channels, 0);
-    for (int x = 0; x < plane.width; ++x) {
-        std::uint8_t* column = plane.data + std::ptrdiff_t{x} * Channels;
-        for (int y = 0; y < plane.height; ++y) {
-            std::copy_n(column + std::ptrdiff_t{plane.stride} * y, Channels,
-                        padded.begin() + std::ptrdiff_t(pad + std::size_t(y) * Channels));
-        }
-        boxLine<Channels>(padded.data(), plane.height, box, column, plane.stride);
-    }
-}
-
-template <int Channels>
-void blurChannels(const PixelPlane& plane, const BoxBlur& horizontal, const BoxBlur& vertical) {
-    std::vector<std::uint8_t> padded;
+void blurChannels(const PixelPlane& plane, const BoxBlur& horizontal, const BoxBlur& vertical, BlurWorkspace& work) {
     if (!horizontal.isNone()) {
-        const BoxWeights box = weightsOf(horizontal.width);
-        for (int pass = 0; pass < horizontal.passes; ++pass) blurRows<Channels>(plane, box, padded);
+        const std::size_t size = static_cast<std::size_t>(plane.width) * plane.height * Channels;
+        if (work.turned.size() < size) work.turned.resize(size);
+        const PixelPlane turned{work.turned.data(), plane.height, plane.width, plane.height * Channels, Channels};
+        transpose<Channels>(plane, turned);
+        columnPasses<Channels>(turned, horizontal, work);
+        transpose<Channels>(turned, plane);
     }
-    if (!vertical.isNone()) {
-        const BoxWeights box = weightsOf(vertical.width);
-        for (int pass = 0; pass < vertical.passes; ++pass) blurColumns<Channels>(plane, box, padded);
-    }
+    if (!vertical.isNone()) columnPasses<Channels>(plane, vertical, work);
 }
 
 }  // namespace
@@ -113,12 +141,17 @@ BoxBlur boxBlur(double amount, int quality, double scale) {
     return {width, passes};
 }
 
-void blurPixels(const PixelPlane& plane, const BoxBlur& horizontal, const BoxBlur& vertical) {
+void blurPixels(const PixelPlane& plane, const BoxBlur& horizontal, const BoxBlur& vertical, BlurWorkspace& work) {
     if (plane.isEmpty()) return;
     if (plane.channels == 1)
-        blurChannels<1>(plane, horizontal, vertical);
+        blurChannels<1>(plane, horizontal, vertical, work);
     else if (plane.channels == 4)
-        blurChannels<4>(plane, horizontal, vertical);
+        blurChannels<4>(plane, horizontal, vertical, work);
+}
+
+void blurPixels(const PixelPlane& plane, const BoxBlur& horizontal, const BoxBlur& vertical) {
+    BlurWorkspace work;
+    blurPixels(plane, horizontal, vertical, work);
 }
 
 }  // namespace view::render

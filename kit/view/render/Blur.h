@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "kit/view/render/PixelPlane.h"
 
 namespace view::render {
@@ -21,8 +24,17 @@ struct BoxBlur {
 // (the same Gaussian it approximates, at a fraction of the cost and reach).
 BoxBlur boxBlur(double amount, int quality, double scale);
 
+// Scratch memory of blurs, kept by whoever blurs often so that a blur of the same size allocates nothing.
+struct BlurWorkspace {
+    std::vector<std::uint8_t> copy;
+    std::vector<std::uint8_t> turned;
+    std::vector<std::uint8_t> zeros;
+    std::vector<std::uint32_t> sums;
+};
+
 // Blurs premultiplied pixels in place, each channel on its own; pixels outside the plane count as
 // transparent. Each pass is one running sum per line, so the cost does not grow with the width.
+void blurPixels(const PixelPlane& plane, const BoxBlur& horizontal, const BoxBlur& vertical, BlurWorkspace& work);
 void blurPixels(const PixelPlane& plane, const BoxBlur& horizontal, const BoxBlur& vertical);
 
 }  // namespace view::render

@@ -35,11 +35,16 @@ std::optional<PixelArea> pathArea(cairo_t* context) {
     return PixelArea{left, top, right - left, bottom - top};
 }
 
-// Fills the current path (in device pixels) with an image of the pixels of `area`, so the path's
-// antialiased edge applies once.
-void fillWithImage(cairo_t* context, cairo_surface_t* image, const PixelArea& area) {
+// Fills the current path once with an image of its device pixels made by `makeImage` (which may give
+// null), so the path's antialiased edge applies once.
+template <typename MakeImage>
+void fillWithPixels(cairo_t* context, MakeImage makeImage) {
     cairo_identity_matrix(context);
-    cairo_set_source_surface(context, image, area.x, area.y);
+    const std::optional<PixelArea> area = pathArea(context);
+    if (!area) return;
+    const SurfaceHandle image = makeImage(*area);
+    if (!image) return;
+    cairo_set_source_surface(context, image.get(), area->x, area->y);
     cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_NEAREST);
     cairo_fill(context);
 }
@@ -49,6 +54,7 @@ void fillWithImage(cairo_t* context, cairo_surface_t* image, const PixelArea& ar
 SurfaceHandle transformedPatternImage(cairo_pattern_t* pattern, const geom::Matrix& matrix,
                                       const geom::ColorTransform& transform, const PixelArea& area) {
     SurfaceHandle image{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width, area.height)};
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     ContextHandle imageContext{cairo_create(image.get())};
     geom::Matrix placed = matrix;
     placed.translate(-area.x, -area.y);
@@ -75,11 +81,9 @@ void fillWithPattern(cairo_t* context, cairo_pattern_t* pattern, const PaintStat
         cairo_paint_with_alpha(context, std::clamp(transform.alphaMultiplier, 0.0, 1.0));
         return;
     }
-    cairo_identity_matrix(context);
-    const std::optional<PixelArea> area = pathArea(context);
-    if (!area) return;
-    SurfaceHandle image = transformedPatternImage(pattern, state.matrix, transform, *area);
-    fillWithImage(context, image.get(), *area);
+    fillWithPixels(context, [&](const PixelArea& area) {
+        return transformedPatternImage(pattern, state.matrix, transform, area);
+    });
 }
 
 void fillWithGradient(cairo_t* context, const display::Gradient& gradient, const PaintState& state) {
@@ -90,12 +94,9 @@ void fillWithGradient(cairo_t* context, const display::Gradient& gradient, const
         cairo_fill(context);
         return;
     }
-    cairo_identity_matrix(context);
-    const std::optional<PixelArea> area = pathArea(context);
-    if (!area) return;
-    SurfaceHandle image =
-        rasterizeGradient(gradient, gradient.matrix.concatenated(state.matrix), state.colorTransform, *area);
-    if (image) fillWithImage(context, image.get(), *area);
+    fillWithPixels(context, [&](const PixelArea& area) {
+        return rasterizeGradient(gradient, gradient.matrix.concatenated(state.matrix), state.colorTransform, area);
+    });
 }
 
 void fillOpaque(cairo_t* context) {

@@ -63,6 +63,7 @@ private:
     };
     std::vector<OpenLayer> layers_;
     FilterSpace filterSpace_;
+    BlurWorkspace blurWorkspace_;
     TextFieldPainter textFieldPainter_;
 };
 

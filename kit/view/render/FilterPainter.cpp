@@ -81,10 +81,10 @@ SurfaceHandle composeShadow(cairo_surface_t* object, cairo_surface_t* coverage, 
     return result;
 }
 
-void applyShadow(const PixelPlane& plane, const ShadowSetup& setup) {
+void applyShadow(const PixelPlane& plane, const ShadowSetup& setup, BlurWorkspace& workspace) {
     SurfaceHandle coverage = alphaOf(plane);
     const PixelPlane coveragePlane = pixelPlane(coverage.get());
-    blurPixels(coveragePlane, setup.horizontal, setup.vertical);
+    blurPixels(coveragePlane, setup.horizontal, setup.vertical, workspace);
     strengthen(coveragePlane, setup);
     cairo_surface_mark_dirty(coverage.get());
 
@@ -95,25 +95,26 @@ void applyShadow(const PixelPlane& plane, const ShadowSetup& setup) {
     cairo_surface_flush(object.get());
 }
 
-void applyFilter(const PixelPlane& plane, const filters::BitmapFilter& filter, const FilterSpace& space) {
+void applyFilter(const PixelPlane& plane, const filters::BitmapFilter& filter, const FilterSpace& space,
+                 BlurWorkspace& workspace) {
     if (const auto* blur = std::get_if<filters::BlurFilter>(&filter)) {
-        blurPixels(plane, horizontalBlur(*blur, space), verticalBlur(*blur, space));
+        blurPixels(plane, horizontalBlur(*blur, space), verticalBlur(*blur, space), workspace);
     } else if (const auto* colorMatrix = std::get_if<filters::ColorMatrixFilter>(&filter)) {
         applyColorMatrix(plane, colorMatrix->matrix());
     } else if (const auto* shadow = std::get_if<filters::DropShadowFilter>(&filter)) {
-        applyShadow(plane, shadowSetup(*shadow, space));
+        applyShadow(plane, shadowSetup(*shadow, space), workspace);
     } else {
-        applyShadow(plane, shadowSetup(std::get<filters::GlowFilter>(filter), space));
+        applyShadow(plane, shadowSetup(std::get<filters::GlowFilter>(filter), space), workspace);
     }
 }
 
 }  // namespace
 
 void applyFilters(cairo_surface_t* imageSurface, std::span<const filters::BitmapFilter> filters,
-                  const FilterSpace& space) {
+                  const FilterSpace& space, BlurWorkspace& workspace) {
     const PixelPlane plane = pixelPlane(imageSurface);
     if (plane.isEmpty() || plane.channels != 4) return;
-    for (const filters::BitmapFilter& filter : filters) applyFilter(plane, filter, space);
+    for (const filters::BitmapFilter& filter : filters) applyFilter(plane, filter, space, workspace);
     cairo_surface_mark_dirty(imageSurface);
 }
 

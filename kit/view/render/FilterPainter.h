@@ -12,6 +12,6 @@ namespace view::render {
 // Applies filters in order to the premultiplied ARGB32 pixels of an offscreen image, in place. The image
 // must leave room around its content for the filters' margins: what a filter spreads past its edge is lost.
 void applyFilters(cairo_surface_t* imageSurface, std::span<const filters::BitmapFilter> filters,
-                  const FilterSpace& space);
+                  const FilterSpace& space, BlurWorkspace& workspace);
 
 }  // namespace view::render

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/core/graphics/Rectangle.h"
 #include "kit/view/display/GraphicsStyles.h"
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/geom/Matrix.h"
@@ -8,12 +9,7 @@
 namespace view::render {
 
 // A rectangle of whole device pixels.
-struct PixelArea {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+using PixelArea = core::graphics::Rectangle;
 
 // Whether a gradient must be painted pixel by pixel: cairo blends colour stops in sRGB and applies
 // nothing per pixel, so it is exact only for sRGB blending where the colour transform moves no stop

@@ -153,27 +153,18 @@ private:
                         std::size_t end, double top) {
         const TextFormat format = field_.defaultTextFormat().overlaidWith(displayed.formatAt(
             begin == displayed.text().size() && begin > 0 ? begin - 1 : begin, field_.defaultTextFormat()));
-        GObjectHandle<PangoLayout> layout{pango_layout_new(context_)};
-        pango_layout_set_text(layout.get(), displayed.text().data() + begin, int(end - begin));
-        pango_layout_set_font_description(layout.get(), fontDescription(format).get());
-        AttributeListHandle attributes{pango_attr_list_new()};
-        for (const text::TextRun& run : displayed.runs()) {
-            if (run.end <= begin || run.begin >= end) continue;
-            addRunAttributes(attributes.get(), run.format, state_, std::max(run.begin, begin) - begin,
-                             std::min(run.end, end) - begin);
-        }
-        pango_layout_set_attributes(layout.get(), attributes.get());
-
-        const double left = field_._offsetX() + TextField::GUTTER + format.leftMargin.value_or(0);
         const double available =
             field_.boxWidth() - 2 * TextField::GUTTER - format.leftMargin.value_or(0) - format.rightMargin.value_or(0);
-        if (field_.wordWrap()) {
-            pango_layout_set_width(layout.get(), toPango(std::max(available, 1.0)));
-            pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-            pango_layout_set_justify(layout.get(), format.align == text::TextFormatAlign::JUSTIFY);
+        // A long paragraph is laid out by growing prefixes until what is laid out runs past the box;
+        // the rest cannot show.
+        GObjectHandle<PangoLayout> layout;
+        for (std::size_t limit = FIRST_PREFIX_BYTES;; limit *= 4) {
+            const std::size_t cut = prefixEnd(displayed.text(), begin, end, limit);
+            layout = makeLayout(displayed, begin, cut, format, available);
+            if (cut == end || runsPastBox(layout.get(), format, available, top)) break;
         }
-        pango_layout_set_indent(layout.get(), toPango(format.indent.value_or(0)));
 
+        const double left = field_._offsetX() + TextField::GUTTER + format.leftMargin.value_or(0);
         const std::size_t paragraphIndex = result.paragraphs.size();
         LayoutIterHandle iter{pango_layout_get_iter(layout.get())};
         do {
@@ -183,7 +174,9 @@ private:
             pango_layout_iter_get_line_extents(iter.get(), nullptr, &lineRect);
             const auto [ascent, descent] = lineMetrics(line, format);
             const double lineLeft = fromPango(lineRect.x);
-            const double shift = alignFactor(format) * (available - lineLeft - fromPango(lineRect.width));
+            // A line wider than the box starts at its left edge, whatever the alignment.
+            const double shift =
+                std::max(0.0, alignFactor(format) * (available - lineLeft - fromPango(lineRect.width)));
             const std::size_t lineBegin = begin + std::size_t(line->start_index);
             result.lines.push_back({line, left + lineLeft + shift, top + ascent, top, top + ascent + descent,
                                     paragraphIndex, lineBegin, lineBegin + std::size_t(line->length)});
@@ -191,6 +184,59 @@ private:
         } while (pango_layout_iter_next_line(iter.get()));
         result.paragraphs.push_back({std::move(layout), begin, format.color.value_or(0)});
         return top;
+    }
+
+    static constexpr std::size_t FIRST_PREFIX_BYTES = 4096;
+
+    // The end of the first `limit` bytes of [begin, end), on a character boundary.
+    static std::size_t prefixEnd(const std::string& text, std::size_t begin, std::size_t end, std::size_t limit) {
+        if (end - begin <= limit) return end;
+        std::size_t cut = begin + limit;
+        while (cut > begin && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        return cut;
+    }
+
+    GObjectHandle<PangoLayout> makeLayout(const text::StyledText& displayed, std::size_t begin, std::size_t end,
+                                          const TextFormat& format, double available) const {
+        GObjectHandle<PangoLayout> layout{pango_layout_new(context_)};
+        pango_layout_set_text(layout.get(), displayed.text().data() + begin, int(end - begin));
+        pango_layout_set_font_description(layout.get(), fontDescription(format).get());
+        AttributeListHandle attributes{pango_attr_list_new()};
+        const auto& runs = displayed.runs();
+        auto run = std::ranges::upper_bound(runs, begin, {}, &text::TextRun::begin);
+        if (run != runs.begin()) --run;
+        for (; run != runs.end() && run->begin < end; ++run) {
+            if (run->end <= begin) continue;
+            addRunAttributes(attributes.get(), run->format, state_, std::max(run->begin, begin) - begin,
+                             std::min(run->end, end) - begin);
+        }
+        pango_layout_set_attributes(layout.get(), attributes.get());
+        if (field_.wordWrap()) {
+            pango_layout_set_width(layout.get(), toPango(std::max(available, 1.0)));
+            pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+            pango_layout_set_justify(layout.get(), format.align == text::TextFormatAlign::JUSTIFY);
+        }
+        pango_layout_set_indent(layout.get(), toPango(format.indent.value_or(0)));
+        return layout;
+    }
+
+    // Whether a prefix's layout already fills what the box shows: a wrapped paragraph has two lines
+    // below the box (the cut can change only the last two), an unwrapped one is wider than the box by
+    // more than a character's width.
+    bool runsPastBox(PangoLayout* layout, const TextFormat& format, double available, double top) const {
+        if (!field_.wordWrap()) {
+            PangoRectangle logical;
+            pango_layout_get_pixel_extents(layout, nullptr, &logical);
+            return logical.x + logical.width > available + 2 * format.size.value_or(12);
+        }
+        int linesBelow = 0;
+        LayoutIterHandle iter{pango_layout_get_iter(layout)};
+        do {
+            const auto [ascent, descent] = lineMetrics(pango_layout_iter_get_line_readonly(iter.get()), format);
+            if (top >= field_.boxHeight()) ++linesBelow;
+            top += ascent + descent + format.leading.value_or(0);
+        } while (pango_layout_iter_next_line(iter.get()));
+        return linesBelow >= 2;
     }
 
     // Ascent and descent from the format when it gives them, else from the line's fonts.

@@ -192,7 +192,7 @@ private:
         if (text.empty()) return;
         if (paragraphEnded_) {
             paragraphEnded_ = false;
-            result_.append("\n", current());
+            result_.append("\n", endedParagraphFormat_);
         }
         result_.append(text, current());
     }
@@ -205,14 +205,18 @@ private:
             return;
         }
         if (tag.closing) {
+            // The line end of a paragraph belongs to it.
+            if (tag.name == "p" && !paragraphEnded_) endedParagraphFormat_ = current();
             close(tag.name);
             if (tag.name == "p") paragraphEnded_ = true;
             return;
         }
         if (tag.name == "p") {
             const bool midLine = !result_.text().empty() && result_.text().back() != '\n';
-            if (midLine || paragraphEnded_) {
+            if (paragraphEnded_) {
                 paragraphEnded_ = false;
+                result_.append("\n", endedParagraphFormat_);
+            } else if (midLine) {
                 result_.append("\n", current());
             }
         }
@@ -268,6 +272,7 @@ private:
     std::map<std::string, std::size_t> openCounts_;
     StyledText result_;
     bool paragraphEnded_ = false;
+    TextFormat endedParagraphFormat_;
 };
 
 std::string escaped(std::string_view text) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/core/Json.h"
 #include "kit/core/app/MainQueue.h"
 #include "kit/view/render/CairoHandles.h"
 #include "tests/animation/support/BundleBuilder.h"
@@ -179,6 +180,25 @@ BundleBuilder nestedClip() {
     return bundleOf(data);
 }
 
+// A sprite with a scale-9 grid, at its natural size and stretched: the half-transparent panel keeps its
+// corner dot and border ends at their size and shows once, though the timeline also copies it into the
+// sprite's own drawing.
+BundleBuilder scale9Sprite() {
+    LibraryData data;
+    ShapeCommands panel;
+    panel.lineStyle(2, 0x204080).beginFill(0x4070D0, 0.6).rectangle(0, 0, 60, 40).endFill();
+    panel.lineStyleNone().beginFill(0xD03030).circle(7, 7, 4).endFill();
+    panel.lineStyle(1, 0x208040).moveTo(twips(12), twips(20)).curveTo(twips(30), 0, twips(48), twips(20));
+    data.shape(1, panel);
+    const std::size_t sprite = data.sprite(20, {{{FrameObjectData::place(1, 1, 1)}}});
+    data.scale9Grid(sprite, 14, 14, 32, 12);
+    data.rootSprite(100,
+                    {{{FrameObjectData::place(1, 20, 1).at(10, 10),
+                       FrameObjectData::place(2, 20, 2).withMatrix(MatrixData::scaleThenTranslate(1.8, 2, 10, 60)),
+                       FrameObjectData::place(3, 20, 3).withMatrix(MatrixData::scaleThenTranslate(1.6, 1, 80, 10))}}});
+    return bundleOf(data);
+}
+
 // A circle at depth 1 masks depths 2 and 3; depth 4 lies over everything unmasked.
 BundleBuilder clipDepthMask() {
     LibraryData data;
@@ -233,9 +253,31 @@ BundleBuilder removedAndPlacedAgain() {
     return bundleOf(data);
 }
 
+// Dynamic text fields as the timeline makes them: a bordered field with an offset, a wrapped
+// multi-line centred field, HTML text, and a scaled password field.
+BundleBuilder dynamicTexts() {
+    LibraryData data;
+    data.record(core::json::parse(R"({"type": 2, "id": 1, "rect": [100, 40, 3600, 560], "fontName": "_sans",
+        "fontHeight": 300, "color": 2113696, "border": true, "text": "Bordered"})"));
+    data.record(core::json::parse(R"({"type": 2, "id": 2, "rect": [-40, -40, 3600, 1400], "fontName": "_serif",
+        "fontHeight": 260, "multiline": true, "wordWrap": true, "align": "center", "leading": 40,
+        "text": "Centred words that wrap onto lines"})"));
+    data.record(core::json::parse(R"({"type": 2, "id": 3, "rect": [-40, -40, 3600, 600], "fontName": "_sans",
+        "fontHeight": 280, "html": true,
+        "text": "<b>Bold</b> <font color=\"#C02020\">red</font> <i>it</i>"})"));
+    data.record(core::json::parse(R"({"type": 2, "id": 4, "rect": [-40, -40, 1600, 500], "fontName": "_typewriter",
+        "fontHeight": 240, "password": true, "border": true, "text": "secret"})"));
+    data.rootSprite(
+        100, {{{FrameObjectData::place(1, 1, 1).at(10, 10), FrameObjectData::place(2, 2, 2).at(10, 50),
+                FrameObjectData::place(3, 3, 3).at(10, 112),
+                FrameObjectData::place(4, 4, 4).withMatrix(MatrixData::scaleThenTranslate(1.5, 1.5, 110, 110))}}});
+    return bundleOf(data);
+}
+
 const std::vector<BundleCase>& bundleCases() {
     static const std::vector<BundleCase> cases{
         {"fill_solid", solidFills},
+        {"dynamic_texts", dynamicTexts, 1, 1, 24},
         {"fill_linear_gradient", linearGradient},
         {"fill_radial_gradient", radialGradient},
         {"fill_bitmap", bitmapFill},
@@ -246,6 +288,7 @@ const std::vector<BundleCase>& bundleCases() {
         {"tinted_before_removal", removedAndPlacedAgain, 1},
         {"removed_frame", removedAndPlacedAgain, 2},
         {"placed_again", removedAndPlacedAgain, 3},
+        {"scale9_sprite", scale9Sprite},
         {"static_text_glyph_outlines", test_support::glyphOutlineTextBundle},
     };
     return cases;

@@ -248,6 +248,11 @@ std::size_t LibraryData::rootSprite(int id, const std::vector<FrameData>& frames
     return root_;
 }
 
+LibraryData& LibraryData::scale9Grid(std::size_t position, double x, double y, double width, double height) {
+    symbols_.at(position).asRecord()->set("scale9Grid", arrayOf<double>({x * 20, y * 20, width * 20, height * 20}));
+    return *this;
+}
+
 std::size_t LibraryData::record(core::Value value) {
     symbols_.push_back(std::move(value));
     return symbols_.size() - 1;

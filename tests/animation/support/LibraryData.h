@@ -163,6 +163,8 @@ public:
     std::size_t button(int id, const ButtonStates& states, const std::optional<std::string>& className = std::nullopt);
     // A sprite record that becomes the root.
     std::size_t rootSprite(int id, const std::vector<FrameData>& frames);
+    // Gives the sprite record at `position` a scale-9 grid, in pixels.
+    LibraryData& scale9Grid(std::size_t position, double x, double y, double width, double height);
     // Any value as a symbol record (null and malformed records included).
     std::size_t record(core::Value value);
 

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/core/app/MainQueue.h"
@@ -59,6 +61,21 @@ TEST(DISABLED_AudioDriverChild, PlayBell) {
 
 TEST(DISABLED_AudioDriverChild, PlayTone) {
     playThrough(Sound::fromAudioBuffer(tone()), TONE_LOOPS, TONE_TRANSFORM);
+}
+
+// A tone at full volume, halved once the mixer has taken half of it; not a number as pan is the centre.
+TEST(DISABLED_AudioDriverChild, PlayToneAndHalveItsVolume) {
+    const auto channel = Sound::fromAudioBuffer(test_support::toneBuffer(400))->play(0, 1, SoundTransform(1, NAN));
+    ASSERT_NE(channel, nullptr);
+    bool complete = false;
+    channel->addEventListener(events::Event::SOUND_COMPLETE, [&](events::Event&) { complete = true; });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (channel->position() < 200 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_GE(channel->position(), 200);
+    channel->setSoundTransform(SoundTransform(0.5, 0));
+    auto& queue = core::app::MainQueue::instance();
+    ASSERT_TRUE(queue.drainUntil([&] { return complete; }, 10s)) << "no soundComplete";
+    queue.drainUntil([] { return false; }, 100ms);
 }
 
 // 100 ms of mono at half the mixer's rate.
@@ -143,6 +160,23 @@ TEST_F(AudioDriverTest, LoopsVolumeAndPanShapeWhatIsMixed) {
     }
     EXPECT_EQ(toneFrames, TONE_LOOPS * tone()->frameCount());
     EXPECT_EQ(otherFrames, 0U);
+}
+
+TEST_F(AudioDriverTest, ANewVolumeTakesEffectAtOnce) {
+    ASSERT_EQ(runChild("PlayToneAndHalveItsVolume", "disk"), 0);
+
+    const auto samples = mixedSamples();
+    std::size_t fullFrames = 0;
+    std::size_t halfFrames = 0;
+    for (std::size_t at = 0; at + 1 < samples.size(); at += 2) {
+        fullFrames += samples[at] == 8000 && samples[at + 1] == 8000;
+        halfFrames += samples[at] == 4000 && samples[at + 1] == 4000;
+    }
+    const auto frames = static_cast<std::size_t>(400 * 44.1);
+    EXPECT_EQ(fullFrames + halfFrames, frames);
+    EXPECT_GE(fullFrames, frames / 2);
+    // The mixer runs at most a few buffers of 1024 frames ahead of the position it reports.
+    EXPECT_GE(halfFrames, frames / 2 - 4 * 1024);
 }
 
 TEST_F(AudioDriverTest, ASoundInAnotherFormatIsMixedAtTheMixersRateOnBothSides) {

@@ -163,9 +163,13 @@ TEST_F(SoundChannelTest, CompletionIsDeliveredOnlyThroughTheMainQueue) {
     const auto channel = tone(20)->play();
     ASSERT_NE(channel, nullptr);
     CompletionCounter completions(channel);
-    std::this_thread::sleep_for(200ms);
+    // Wait, without draining, until the mixer has reported the end.
+    auto& queue = core::app::MainQueue::instance();
+    const auto deadline = Clock::now() + 5s;
+    while (queue.pending() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_GT(queue.pending(), 0U);
     EXPECT_EQ(completions.count, 0) << "dispatched without a drain of the main queue";
-    core::app::MainQueue::instance().drain();
+    queue.drain();
     EXPECT_EQ(completions.count, 1);
 }
 
