@@ -7,6 +7,7 @@
 #include "animation/AnimBitmapSymbol.h"
 #include "animation/AnimLibrary.h"
 #include "kit/core/Conversions.h"
+#include "kit/core/Overloaded.h"
 #include "kit/core/graphics/Image.h"
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/Graphics.h"
@@ -18,13 +19,6 @@ namespace {
 
 using Command = AnimShapeCommand;
 namespace display = view::display;
-
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-template <typename... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 std::uint32_t rgb(std::int32_t color) { return static_cast<std::uint32_t>(color) & 0xFFFFFFu; }
 
@@ -81,7 +75,7 @@ void drawLineStyle(display::Graphics& graphics, const Command::LineStyle& style)
 
 void AnimShapeSymbol::drawCommand(display::Graphics& graphics, const AnimShapeCommand& command,
                                   const std::shared_ptr<AnimLibrary>& library) {
-    std::visit(Overloaded{
+    std::visit(core::Overloaded{
                    [&](const Command::BeginBitmapFill& fill) { drawBitmapFill(graphics, fill, library); },
                    [&](const Command::BeginFill& fill) { graphics.beginFill(rgb(fill.color), fill.alpha); },
                    [&](const Command::BeginGradientFill& fill) { drawGradientFill(graphics, fill); },

@@ -8,7 +8,9 @@ namespace view::utils {
 
 void registerLibraryFonts(const core::utils::AssetLibrary& library) {
     const auto registered = text::Font::enumerateFonts();
-    for (const auto& [id, file] : library.cachedFonts) {
+    for (const auto& entry : library.cachedFonts) {
+        // Named, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+        const auto& file = entry.second;
         if (!file) continue;
         const bool known = std::ranges::any_of(registered, [&](const auto& font) { return font->file() == file; });
         if (!known) text::Font::registerFont(file);

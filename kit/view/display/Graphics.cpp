@@ -4,23 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "kit/core/Overloaded.h"
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/CairoPath.h"
 
 namespace view::display {
-
-namespace {
-
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-// Spelled out for compilers without aggregate deduction (clang 14, which builds the fuzz targets).
-template <typename... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-}  // namespace
 
 void Graphics::append(Command command) {
     if (const auto* begin = std::get_if<BeginFill>(&command)) {
@@ -142,7 +131,7 @@ const GraphicsDrawing& Graphics::drawing() const {
     if (drawing_) return *drawing_;
     GraphicsDrawingBuilder builder;
     for (const Command& command : commands_) {
-        std::visit(Overloaded{
+        std::visit(core::Overloaded{
                        [&](const BeginFill& fill) { builder.beginFill(fill.fill); },
                        [&](const EndFill&) { builder.endFill(); },
                        [&](const SetLineStyle& line) { builder.lineStyle(line.style); },

@@ -4,17 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/core/Overloaded.h"
 #include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
 
 namespace view::render {
 
 namespace {
-
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
 
 geom::Point between(geom::Point from, geom::Point to, double share) {
     return {from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share};
@@ -190,7 +186,7 @@ void Scale9Grid::map(const display::Graphics& source, const geom::Matrix& placem
     const double lineScale = std::sqrt(std::abs(placement.a * placement.d - placement.b * placement.c));
     geom::Point pen;
     for (std::size_t index = 0; index < commands.size(); ++index) {
-        std::visit(Overloaded{
+        std::visit(core::Overloaded{
                        [&](const Graphics::BeginFill& begin) {
                            const auto fillMatrix = [&](const geom::Matrix& matrix) {
                                return matrix.concatenated(placement).concatenated(
