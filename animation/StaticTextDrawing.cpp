@@ -1,5 +1,6 @@
 #include "animation/StaticTextDrawing.h"
 
+#include <cmath>
 #include <optional>
 
 #include "animation/AnimFontSymbol.h"
@@ -32,6 +33,16 @@ std::shared_ptr<const AnimFontSymbol> fontOf(const std::shared_ptr<AnimLibrary>&
     const auto found = library->symbols->find(id);
     if (found == library->symbols->end()) return nullptr;
     return std::dynamic_pointer_cast<const AnimFontSymbol>(found->second);
+}
+
+// An ARGB colour read with the Int conversion, except that a number written unsigned (2^31 up to 2^32,
+// an alpha byte of 0x80 or more) keeps its 32 bits rather than clamping to a half-transparent white.
+std::int32_t argbOf(const core::Value& color) {
+    const double number = color.isFloat() ? std::trunc(color.asFloat()) : 0;
+    if (number >= 2147483648.0 && number < 4294967296.0) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(number));
+    }
+    return core::toInt(color);
 }
 
 double elementInPixels(const core::ArrayPtr& array, std::size_t index) {
@@ -71,7 +82,7 @@ void StaticTextDrawing::drawRecord(const core::Value& record) {
         pen_.x = twipsToPixels(core::toFloat(offset->element(0))) + origin_.x;
         pen_.y = twipsToPixels(core::toFloat(offset->element(1))) + origin_.y;
     }
-    if (const auto color = heldValue(record, "color")) color_ = core::toInt(*color);
+    if (const auto color = heldValue(record, "color")) color_ = argbOf(*color);
     if (!font_) return;
 
     const double scale = twipsToPixels(readFloat(record, "fontHeight") * EMS_PER_UNIT);
