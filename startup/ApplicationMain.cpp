@@ -14,6 +14,7 @@
 #include "startup/DocumentClass.h"
 #include "startup/ManifestResources.h"
 #include "startup/SceneWindowOfApplication.h"
+#include "viewassets/LibraryFonts.h"
 
 namespace {
 
@@ -97,7 +98,10 @@ void ApplicationMain::create(const core::RecordPtr& config) {
     const auto display = view::display::Preloader::create(view::display::DefaultPreloader::create());
     application.preloader->onProgress.add(
         [display](std::int64_t loaded, std::int64_t total) { display->update(loaded, total); });
-    application.preloader->onComplete.add([display] { display->start(); });
+    application.preloader->onComplete.add([display] {
+        view::utils::registerAllLibraryFonts();
+        display->start();
+    });
     const auto stage = application.stage();
     display->onComplete.add([stage] { start(stage); });
     for (const auto& library : ManifestResources::preloadLibraries) application.preloader->addLibrary(library);
