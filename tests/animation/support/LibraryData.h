@@ -112,6 +112,7 @@ struct FrameObjectData {
     std::optional<std::string> name;
     std::optional<std::string> blendMode;
     std::optional<bool> visible;
+    std::optional<core::Value> filters;
 
     static FrameObjectData place(int id, int symbol, int depth) { return of(FrameAction::PLACE, id, symbol, depth); }
     static FrameObjectData update(int id) { return of(FrameAction::UPDATE, id); }
@@ -124,6 +125,9 @@ struct FrameObjectData {
     FrameObjectData& withColorTransform(const ColorTransformData& value);
     FrameObjectData& withClipDepth(int value);
     FrameObjectData& named(std::string value);
+    FrameObjectData& withBlendMode(std::string value);
+    // The "filters" value as written: an array of entries, each an array of a code and its arguments.
+    FrameObjectData& withFilters(core::Value value);
 
     core::Value toValue() const;
 };
