@@ -15,6 +15,7 @@
 #include "startup/DocumentClass.h"
 #include "startup/ManifestResources.h"
 #include "startup/SceneWindowOfApplication.h"
+#include "viewassets/LibraryFonts.h"
 
 namespace {
 
@@ -109,7 +110,10 @@ int ApplicationMain::run(view::display::Application& application, const core::Re
     const auto display = view::display::Preloader::create(view::display::DefaultPreloader::create());
     application.preloader->onProgress.add(
         [display](std::int64_t loaded, std::int64_t total) { display->update(loaded, total); });
-    application.preloader->onComplete.add([display] { display->start(); });
+    application.preloader->onComplete.add([display] {
+        view::utils::registerAllLibraryFonts();
+        display->start();
+    });
     const auto stage = application.stage();
     display->onComplete.add([stage] { start(stage); });
     for (const auto& library : ManifestResources::preloadLibraries) application.preloader->addLibrary(library);

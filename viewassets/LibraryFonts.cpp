@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assetlib/Assets.h"
 #include "kit/view/text/Font.h"
 
 namespace view::utils {
@@ -14,6 +15,12 @@ void registerLibraryFonts(const core::utils::AssetLibrary& library) {
         if (!file) continue;
         const bool known = std::ranges::any_of(registered, [&](const auto& font) { return font->file() == file; });
         if (!known) text::Font::registerFont(file);
+    }
+}
+
+void registerAllLibraryFonts() {
+    for (const auto& [name, library] : core::utils::Assets::libraries) {
+        if (library) registerLibraryFonts(*library);
     }
 }
 

@@ -41,5 +41,20 @@ TEST_F(LibraryFontsTest, LoadingALibraryRegistersItsLoadedFontsOnce) {
     EXPECT_EQ(fonts[0]->file(), library->cachedFonts["fonts/mono.ttf"]);
 }
 
+TEST_F(LibraryFontsTest, EveryRegisteredLibraryCanRegisterItsFonts) {
+    for (const char* name : {"first", "second"}) {
+        auto library = core::utils::AssetLibrary::create();
+        library->cachedFonts["font.ttf"] =
+            std::make_shared<core::text::Font>(std::string("Family of ") + name, nullptr);
+        core::utils::Assets::registerLibrary(name, library);
+    }
+    core::utils::Assets::registerLibrary("empty", nullptr);
+    registerAllLibraryFonts();
+    const auto fonts = text::Font::enumerateFonts();
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0]->fontName(), "Family of first");
+    EXPECT_EQ(fonts[1]->fontName(), "Family of second");
+}
+
 }  // namespace
 }  // namespace view::utils

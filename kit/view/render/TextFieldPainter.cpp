@@ -118,9 +118,11 @@ struct TextFieldPainter::FieldLayout {
     std::uint64_t revision = 0;
     geom::ColorTransform colorTransform;
     PaintMode mode = PaintMode::Color;
+    std::size_t caret = 0;  // an editable field is laid out at least as far as its caret
     std::vector<Paragraph> paragraphs;
     std::vector<PlacedLine> lines;
     bool drawnThisFrame = false;
+    bool geometryDue = true;
 };
 
 namespace {
@@ -158,7 +160,10 @@ private:
         // A long paragraph is laid out by growing prefixes until what is laid out runs past the box;
         // the rest cannot show.
         GObjectHandle<PangoLayout> layout;
-        for (std::size_t limit = FIRST_PREFIX_BYTES;; limit *= 4) {
+        const std::size_t caret = field_._displayedCaretOffset();
+        const bool caretHere = field_.type() == text::TextFieldType::INPUT && begin <= caret && caret <= end;
+        const std::size_t mustReach = caretHere ? std::min(end, caret + CARET_LOOKAHEAD_BYTES) : begin;
+        for (std::size_t limit = std::max(FIRST_PREFIX_BYTES, mustReach - begin);; limit *= 4) {
             const std::size_t cut = prefixEnd(displayed.text(), begin, end, limit);
             layout = makeLayout(displayed, begin, cut, format, available);
             if (cut == end || runsPastBox(layout.get(), format, available, top)) break;
@@ -187,6 +192,8 @@ private:
     }
 
     static constexpr std::size_t FIRST_PREFIX_BYTES = 4096;
+    // What is laid out past the caret, so the text just after it shows when the field scrolls.
+    static constexpr std::size_t CARET_LOOKAHEAD_BYTES = 256;
 
     // The end of the first `limit` bytes of [begin, end), on a character boundary.
     static std::size_t prefixEnd(const std::string& text, std::size_t begin, std::size_t end, std::size_t limit) {
@@ -254,8 +261,7 @@ private:
     const PaintState& state_;
 };
 
-// Where each caret position of the shown lines lies, for clicks and arrow keys; a line is followed
-// only as far as the box reaches.
+// Where each caret position of the laid-out lines lies, for clicks and arrow keys.
 text::TextLayoutGeometry caretGeometry(const TextField& field, const TextFieldPainter::FieldLayout& layout) {
     text::TextLayoutGeometry geometry;
     geometry.revision = field._revision();
@@ -268,7 +274,7 @@ text::TextLayoutGeometry caretGeometry(const TextField& field, const TextFieldPa
             int x = 0;
             pango_layout_line_index_to_x(placed.line, index, 0, &x);
             line.stops.push_back({paragraphBegin + std::size_t(index), placed.x + fromPango(x)});
-            if (index >= end || line.stops.back().x > field.boxWidth()) break;
+            if (index >= end) break;
             const gchar* text = pango_layout_get_text(layout.paragraphs[placed.paragraph].layout.get());
             index = int(g_utf8_next_char(text + index) - text);
         }
@@ -294,8 +300,15 @@ void strokeBorder(cairo_t* context, const TextField& field, const PaintState& st
     cairo_stroke(context);
 }
 
-void drawCaret(cairo_t* context, const TextField& field, const TextFieldPainter::FieldLayout& layout,
-               const PaintState& state) {
+// Where the caret stands, in unscrolled field coordinates, and the colour of its paragraph.
+struct CaretPlace {
+    double x;
+    double top;
+    double bottom;
+    std::uint32_t color;
+};
+
+std::optional<CaretPlace> caretPlace(const TextField& field, const TextFieldPainter::FieldLayout& layout) {
     const std::size_t caret = field._displayedCaretOffset();
     const PlacedLine* chosen = nullptr;
     for (const PlacedLine& line : layout.lines) {
@@ -304,17 +317,21 @@ void drawCaret(cairo_t* context, const TextField& field, const TextFieldPainter:
             if (caret < line.end) break;
         }
     }
-    if (!chosen) return;
+    if (!chosen) return std::nullopt;
     const Paragraph& paragraph = layout.paragraphs[chosen->paragraph];
     int x = 0;
     pango_layout_line_index_to_x(chosen->line, int(caret - paragraph.begin), 0, &x);
+    return CaretPlace{chosen->x + fromPango(x), chosen->top, chosen->bottom, paragraph.caretColor};
+}
+
+void drawCaret(cairo_t* context, const CaretPlace& caret, const PaintState& state) {
     TextFormat caretFormat;
-    caretFormat.color = paragraph.caretColor;
+    caretFormat.color = caret.color;
     setSourceColor(context, textColor(caretFormat, state));
-    const double left = std::round(chosen->x + fromPango(x)) + 0.5;
+    const double left = std::round(caret.x) + 0.5;
     cairo_set_line_width(context, 1);
-    cairo_move_to(context, left, chosen->top);
-    cairo_line_to(context, left, chosen->bottom);
+    cairo_move_to(context, left, caret.top);
+    cairo_line_to(context, left, caret.bottom);
     cairo_stroke(context);
 }
 
@@ -338,17 +355,20 @@ void TextFieldPainter::refreshFontMap() {
     cairo_font_options_destroy(options);
 }
 
-const TextFieldPainter::FieldLayout& TextFieldPainter::layoutFor(const TextField& field, const PaintState& state) {
+TextFieldPainter::FieldLayout& TextFieldPainter::layoutFor(const TextField& field, const PaintState& state) {
     refreshFontMap();
     auto& entry = layouts_[&field];
+    const std::size_t caret = field.type() == text::TextFieldType::INPUT ? field._displayedCaretOffset() : 0;
     const bool current = entry && sameOwner(entry->owner, field) && entry->revision == field._revision() &&
-                         entry->colorTransform == state.colorTransform && entry->mode == state.mode;
+                         entry->colorTransform == state.colorTransform && entry->mode == state.mode &&
+                         entry->caret == caret;
     if (!current) {
         entry = std::make_unique<FieldLayout>();
         entry->owner = field.weak_from_this();
         entry->revision = field._revision();
         entry->colorTransform = state.colorTransform;
         entry->mode = state.mode;
+        entry->caret = caret;
         FieldLayoutBuilder(pangoContext_.get(), field, state).build(*entry);
     }
     entry->drawnThisFrame = true;
@@ -356,9 +376,15 @@ const TextFieldPainter::FieldLayout& TextFieldPainter::layoutFor(const TextField
 }
 
 void TextFieldPainter::paint(cairo_t* context, const TextField& field, const PaintState& state) {
-    const FieldLayout& layout = layoutFor(field, state);
-    if (field.type() == text::TextFieldType::INPUT && field._layoutGeometry().revision != field._revision()) {
-        field._setLayoutGeometry(caretGeometry(field, layout));
+    FieldLayout& layout = layoutFor(field, state);
+    std::optional<CaretPlace> caret;
+    if (field.type() == text::TextFieldType::INPUT) {
+        if (layout.geometryDue || field._layoutGeometry().revision != field._revision()) {
+            field._setLayoutGeometry(caretGeometry(field, layout));
+            layout.geometryDue = false;
+        }
+        caret = caretPlace(field, layout);
+        if (caret) field._scrollToShow(caret->x);
     }
     SavedState saved(context);
     const cairo_matrix_t matrix = toCairoMatrix(state.matrix);
@@ -366,11 +392,15 @@ void TextFieldPainter::paint(cairo_t* context, const TextField& field, const Pai
     cairo_rectangle(context, 0, 0, field.boxWidth(), field.boxHeight());
     cairo_clip(context);
     if (field.background()) fillBox(context, field, field.backgroundColor(), state);
-    for (const PlacedLine& line : layout.lines) {
-        cairo_move_to(context, line.x, line.baseline);
-        pango_cairo_show_layout_line(context, line.line);
+    {
+        SavedState scrolled(context);
+        cairo_translate(context, -field.scrollH(), 0);
+        for (const PlacedLine& line : layout.lines) {
+            cairo_move_to(context, line.x, line.baseline);
+            pango_cairo_show_layout_line(context, line.line);
+        }
+        if (caret && field._caretShown()) drawCaret(context, *caret, state);
     }
-    if (field._caretShown()) drawCaret(context, field, layout, state);
     if (field.border()) strokeBorder(context, field, state);
 }
 

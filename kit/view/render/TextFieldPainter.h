@@ -24,8 +24,9 @@ using GObjectHandle = std::unique_ptr<T, GObjectRelease>;
 
 // Lays text fields out with pango and draws them: background, lines of text, caret, border, all
 // clipped to the field's box. Layouts are kept per field and made again only when the field's
-// revision changes; a field not drawn in a frame loses its layout when the frame ends. Only the
-// paragraphs and lines that reach into the box are laid out and drawn.
+// revision (or an editable field's caret) changes; a field not drawn in a frame loses its layout when
+// the frame ends. Only the paragraphs and lines that reach into the box (or to an editable field's
+// caret) are laid out and drawn, and an editable field scrolls sideways to keep its caret shown.
 class TextFieldPainter {
 public:
     TextFieldPainter();
@@ -40,7 +41,7 @@ public:
     struct FieldLayout;
 
 private:
-    const FieldLayout& layoutFor(const text::TextField& field, const PaintState& state);
+    FieldLayout& layoutFor(const text::TextField& field, const PaintState& state);
     void refreshFontMap();
 
     GObjectHandle<PangoFontMap> fontMap_;

@@ -131,6 +131,12 @@ void TextField::markContentRendered() {
     renderedCaretShown_ = _caretShown();
 }
 
+void TextField::_scrollToShow(double caretX) const {
+    const double right = boxWidth_ - GUTTER;
+    if (caretX - scrollH_ > right) scrollH_ = caretX - right;
+    if (caretX - scrollH_ < GUTTER) scrollH_ = std::max(0.0, caretX - GUTTER);
+}
+
 void TextField::changed() {
     ++revision_;
     markChanged();
@@ -139,6 +145,7 @@ void TextField::changed() {
 void TextField::replaceContent(StyledText content) {
     content_ = std::move(content);
     caret_ = std::min(caret_, content_.text().size());
+    scrollH_ = 0;
     changed();
 }
 
@@ -248,6 +255,7 @@ void TextField::moveCaretTo(std::size_t offset) {
 std::optional<std::size_t> TextField::offsetAt(geom::Point localPoint) const {
     const auto& lines = geometry_.lines;
     if (geometry_.revision != revision_ || lines.empty()) return std::nullopt;
+    localPoint.x += scrollH_;
     const auto line =
         std::ranges::find_if(lines, [&](const TextLineGeometry& each) { return localPoint.y < each.bottom; });
     const TextLineGeometry& chosen = line == lines.end() ? lines.back() : *line;

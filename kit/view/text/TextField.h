@@ -88,6 +88,10 @@ public:
     double _offsetY() const { return offsetY_; }
     void _setOffsetY(double offset) { update(offsetY_, offset); }
 
+    // How far the text is scrolled to the left, in pixels. An INPUT field scrolls to keep its caret
+    // inside the box; a new text scrolls back to the start.
+    double scrollH() const { return scrollH_; }
+
     // The caret, as a character index.
     std::size_t caretIndex() const;
     void setCaretIndex(std::size_t index);
@@ -103,6 +107,8 @@ public:
     std::size_t _displayedCaretOffset() const;
     const TextLayoutGeometry& _layoutGeometry() const { return geometry_; }
     void _setLayoutGeometry(TextLayoutGeometry geometry) const { geometry_ = std::move(geometry); }
+    // Scrolls just enough that a caret at this x (in unscrolled field coordinates) is inside the box.
+    void _scrollToShow(double caretX) const;
 
 protected:
     void _initialize() override;
@@ -161,6 +167,7 @@ private:
     std::uint64_t renderedRevision_ = 0;
     bool renderedCaretShown_ = false;
     mutable TextLayoutGeometry geometry_;
+    mutable double scrollH_ = 0;
 };
 
 }  // namespace view::text

@@ -163,6 +163,17 @@ const std::vector<TextRenderCase>& textRenderCases() {
              stage->setFocus(input);
              return stage;
          }},
+        {"input_scrolled_to_caret", 120, 30,
+         [](display::Sprite& root) -> std::shared_ptr<void> {
+             auto input = fieldAt(root, 0, 0, 120, 30, formatOf("_sans", 16));
+             input->setBorder(true);
+             input->setType(TextFieldType::INPUT);
+             auto stage = display::Stage::create(std::make_shared<core::app::ManualClock>(), 120, 30);
+             stage->addChild(root.shared_from_this());
+             stage->setFocus(input);
+             stage->textInput("The beginning scrolls out, the end shows");
+             return stage;
+         }},
     };
     return cases;
 }

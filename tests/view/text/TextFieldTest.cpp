@@ -227,6 +227,28 @@ TEST_F(TextFieldEditingTest, AClickPlacesTheCaretNearestToIt) {
     EXPECT_EQ(field->caretIndex(), 0u);
 }
 
+TEST_F(TextFieldEditingTest, TheFieldScrollsSidewaysToKeepTheCaretShown) {
+    field->setWidth(60);
+    stage->setFocus(field);
+    stage->textInput("0123456789abcdefghij");
+    render();
+    const auto& stops = field->_layoutGeometry().lines.at(0).stops;
+    ASSERT_EQ(stops.size(), 21u);
+    EXPECT_GT(field->scrollH(), 0);
+    EXPECT_NEAR(stops.back().x - field->scrollH(), 60 - TextField::GUTTER, 0.01);
+    // A click lands on the character shown there, not on the unscrolled one.
+    press(10 + (stops[15].x + stops[16].x) / 2 - field->scrollH() - 0.5, 20);
+    EXPECT_EQ(field->caretIndex(), 15u);
+    keys({Keyboard::HOME});
+    render();
+    EXPECT_EQ(field->scrollH(), 0);
+    keys({Keyboard::END});
+    render();
+    EXPECT_GT(field->scrollH(), 0);
+    field->setText("short");
+    EXPECT_EQ(field->scrollH(), 0);
+}
+
 TEST_F(TextFieldEditingTest, OnlyInputFieldsTakeFocusAndText) {
     field->setType(TextFieldType::DYNAMIC);
     press(100, 20);
