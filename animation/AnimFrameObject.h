@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "animation/FilterType.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/Value.h"
 #include "kit/view/display/BlendMode.h"
-#include "kit/view/filters/BitmapFilter.h"
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/geom/Matrix.h"
 
@@ -35,9 +35,8 @@ public:
     std::optional<view::geom::ColorTransform> colorTransform;
     // Stacking key; children are ordered by ascending depth, the lowest at the back.
     std::int32_t depth = 0;
-    // Null clears the child's filters. Each application copies the filters, so no filter object is
-    // shared between children.
-    std::optional<std::vector<view::filters::BitmapFilter>> filters;
+    // Null clears the child's filters. Each application makes new kit filters from these.
+    std::optional<std::vector<FilterType>> filters;
     // The identity of one child across the frames of one timeline.
     std::int32_t id = 0;
     std::optional<view::geom::Matrix> matrix;

@@ -5,8 +5,15 @@
 #include <utility>
 
 #include "animation/AnimBitmapSymbol.h"
+#include "animation/AnimFontSymbol.h"
 #include "animation/AnimSpriteSymbol.h"
+#include "animation/AnimStaticTextSymbol.h"
 #include "animation/LibraryData.h"
+#include "animation/TransformRecords.h"
+#include "animation/Twips.h"
+#include "animation/records/FilterRecords.h"
+#include "animation/records/LibraryDataReader.h"
+#include "animation/records/RecordReaders.h"
 #include "assetlib/AssetBundle.h"
 #include "assetlib/AssetManifest.h"
 #include "kit/core/ClassRegistry.h"
@@ -27,15 +34,6 @@ std::int32_t clampToInt32(double value) {
     return core::truncateToInt(std::clamp(value, double(std::numeric_limits<std::int32_t>::min()),
                                           double(std::numeric_limits<std::int32_t>::max())));
 }
-
-// The symbol tables one parse builds; they replace the library's only once every record is read.
-struct SymbolTables {
-    std::map<std::int32_t, AnimSymbolPtr> symbols;
-    std::map<std::string, AnimSymbolPtr, std::less<>> symbolsByClassName;
-    std::vector<std::shared_ptr<AnimBitmapSymbol>> bitmapSymbols;
-    std::vector<std::pair<std::string, std::string>> bitmapClassNames;
-    std::shared_ptr<AnimSpriteSymbol> root;
-};
 
 std::shared_ptr<view::display::MovieClip> asMovieClip(const std::shared_ptr<view::display::DisplayObject>& object) {
     return std::dynamic_pointer_cast<view::display::MovieClip>(object);
@@ -124,73 +122,21 @@ void AnimLibrary::parseLibraryData(const std::string& text, const LibraryPromise
     cachedText[*id] = text;
     // Text that is not JSON raises here, out of the parse; the future stays pending.
     const core::Value data = core::json::parse(text);
-    const core::ArrayPtr records = readArray(data, "symbols");
-    if (!records) {
-        promise.error(core::Value("Library data " + core::quoted(*id) + " has no \"symbols\" array"));
-        return;
-    }
-    const double rate = readFloat(data, "frameRate");
-    const std::int32_t rootPosition = readInt(data, "root");
-
-    SymbolTables tables;
+    LibraryContents contents;
     try {
-        const std::size_t count = records->size();
-        for (std::size_t position = 0; position < count; ++position) {
-            const core::Value record = (*records)[position];
-            // A null element makes no symbol but still counts as a position. Any other element is
-            // read as a record: one that is not a record has no keys, so it is a bitmap record.
-            if (record.isNull()) continue;
-            AnimSymbolPtr symbol;
-            switch (readInt(record, "type")) {
-                case std::int32_t(SymbolType::BITMAP): {
-                    auto bitmap = _parseBitmap(record);
-                    if (bitmap && bitmap->className && bitmap->path) {
-                        tables.bitmapClassNames.emplace_back(*bitmap->className, *bitmap->path);
-                    }
-                    if (bitmap) tables.bitmapSymbols.push_back(bitmap);
-                    symbol = bitmap;
-                    break;
-                }
-                case std::int32_t(SymbolType::BUTTON):
-                    symbol = _parseButton(record);
-                    break;
-                case std::int32_t(SymbolType::DYNAMIC_TEXT):
-                    symbol = _parseDynamicText(record);
-                    break;
-                case std::int32_t(SymbolType::FONT):
-                    symbol = _parseFont(record);
-                    break;
-                case std::int32_t(SymbolType::SHAPE):
-                    symbol = _parseShape(record);
-                    break;
-                case std::int32_t(SymbolType::SPRITE): {
-                    auto sprite = _parseSprite(record);
-                    if (sprite && std::int64_t(position) == std::int64_t(rootPosition)) tables.root = sprite;
-                    symbol = sprite;
-                    break;
-                }
-                case std::int32_t(SymbolType::STATIC_TEXT):
-                    symbol = _parseStaticText(record);
-                    break;
-                default:
-                    break;
-            }
-            if (!symbol) continue;
-            tables.symbols[symbol->id] = symbol;
-            if (symbol->className) tables.symbolsByClassName[*symbol->className] = symbol;
-        }
+        contents = readLibraryData(data, *id);
     } catch (const core::Error& error) {
-        // A record its reader cannot read fails the load and leaves the symbols as they were.
+        // Data the reader cannot read fails the load and leaves the symbols as they were.
         promise.error(error.value());
         return;
     }
 
-    frameRate = rate;
-    symbols = std::move(tables.symbols);
-    symbolsByClassName = std::move(tables.symbolsByClassName);
-    bitmapSymbols = std::move(tables.bitmapSymbols);
-    for (auto& [className, path] : tables.bitmapClassNames) bitmapClassNames[className] = std::move(path);
-    if (tables.root) root = std::move(tables.root);
+    frameRate = contents.frameRate;
+    symbols = std::move(contents.symbols);
+    symbolsByClassName = std::move(contents.symbolsByClassName);
+    bitmapSymbols = std::move(contents.bitmapSymbols);
+    for (auto& [className, path] : contents.bitmapClassNames) bitmapClassNames[className] = std::move(path);
+    if (contents.root) root = std::move(contents.root);
     const auto library = std::static_pointer_cast<AnimLibrary>(self());
     for (const auto& entry : *symbolsByClassName) view::utils::Assets::registerBinding(entry.first, library);
 
@@ -257,7 +203,45 @@ void AnimLibrary::unload() {
 }
 
 double AnimLibrary::_pixel(const core::Value& value) {
-    return core::toInt(value) / 20.0;
+    return wholeTwipsToPixels(value);
+}
+
+// --- the record readers, which live in records/ ---
+
+std::shared_ptr<AnimBitmapSymbol> AnimLibrary::_parseBitmap(const core::Value& record) {
+    return readBitmapRecord(record);
+}
+
+AnimSymbolPtr AnimLibrary::_parseButton(const core::Value& record) {
+    return readButtonRecord(record);
+}
+
+AnimSymbolPtr AnimLibrary::_parseDynamicText(const core::Value& record) {
+    return readDynamicTextRecord(record);
+}
+
+AnimSymbolPtr AnimLibrary::_parseFont(const core::Value& record) {
+    return readFontRecord(record);
+}
+
+AnimSymbolPtr AnimLibrary::_parseShape(const core::Value& record) {
+    return readShapeRecord(record);
+}
+
+std::shared_ptr<AnimSpriteSymbol> AnimLibrary::_parseSprite(const core::Value& record) {
+    return readSpriteRecord(record);
+}
+
+std::optional<view::geom::Matrix> AnimLibrary::_parseMatrix(const std::optional<std::vector<double>>& values) {
+    return parseMatrix(values);
+}
+
+AnimSymbolPtr AnimLibrary::_parseStaticText(const core::Value& record) {
+    return readStaticTextRecord(record);
+}
+
+std::optional<std::vector<FilterType>> AnimLibrary::_parseFilters(const core::Value& filters) {
+    return readFilterList(filters);
 }
 
 // --- loading whole bundles ---

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animation/AnimSymbol.h"
+#include "animation/FilterType.h"
 #include "kit/view/geom/Matrix.h"
 #include "viewassets/AssetLibrary.h"
 
@@ -26,8 +27,9 @@ using AnimLibraryPtr = std::shared_ptr<AnimLibrary>;
 // into a table of symbols and hands out a new movie clip of the root timeline, or of a sprite
 // exported under a class name, on every request.
 //
-// The record readers live beside the symbols they make: sprites in AnimLibrarySprites.cpp, shapes
-// in AnimLibraryShapes.cpp, bitmaps and the library's images in AnimLibraryImages.cpp.
+// The library loads its data, keeps the symbol table and the class bindings, and merges images
+// with their alpha masks (AnimLibraryImages.cpp). Reading the data is the library-data reader's
+// (records/LibraryDataReader.h), with one reader per record kind (records/RecordReaders.h).
 class AnimLibrary : public view::utils::AssetLibrary {
 public:
     static constexpr const char* CLASS_NAME = "anim.AnimLibrary";
@@ -83,16 +85,18 @@ public:
     // Twentieths of a pixel to pixels: the Int conversion of the value, divided by 20.
     static double _pixel(const core::Value& value);
 
-    // Record readers, one per symbol kind.
-    std::shared_ptr<AnimBitmapSymbol> _parseBitmap(const core::Value& record);
-    AnimSymbolPtr _parseButton(const core::Value& record);
-    AnimSymbolPtr _parseDynamicText(const core::Value& record);
-    AnimSymbolPtr _parseFont(const core::Value& record);
-    AnimSymbolPtr _parseShape(const core::Value& record);
-    std::shared_ptr<AnimSpriteSymbol> _parseSprite(const core::Value& record);
-    // The matrix record of sprites, shapes and texts (AnimLibrarySprites.cpp; anim::parseMatrix).
+    // The record readers, one per symbol kind; each hands over to the reader in records/.
+    static std::shared_ptr<AnimBitmapSymbol> _parseBitmap(const core::Value& record);
+    static AnimSymbolPtr _parseButton(const core::Value& record);
+    static AnimSymbolPtr _parseDynamicText(const core::Value& record);
+    static AnimSymbolPtr _parseFont(const core::Value& record);
+    static AnimSymbolPtr _parseShape(const core::Value& record);
+    static std::shared_ptr<AnimSpriteSymbol> _parseSprite(const core::Value& record);
+    // The matrix record of sprites, shapes and texts (anim::parseMatrix).
     static std::optional<view::geom::Matrix> _parseMatrix(const std::optional<std::vector<double>>& values);
-    AnimSymbolPtr _parseStaticText(const core::Value& record);
+    static AnimSymbolPtr _parseStaticText(const core::Value& record);
+    // The filter list of a frame object (records/FilterRecords.h): null for a value that is not an array.
+    static std::optional<std::vector<FilterType>> _parseFilters(const core::Value& filters);
 
     // Merges a separate alpha mask (its red channel, may be null) into an image's alpha channel
     // and flags the image's pixels as premultiplied (AnimLibraryImages.cpp).

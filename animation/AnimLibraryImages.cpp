@@ -1,4 +1,4 @@
-// The bitmap record reader and the library's images: an image whose bitmap names a separate alpha
+// The library's images: an image whose bitmap names a separate alpha
 // mask is merged with it the first time it is asked for once the library has loaded.
 
 #include <memory>
@@ -25,16 +25,6 @@ bool namesMaskedImage(const std::shared_ptr<AnimBitmapSymbol>& symbol, const std
 }
 
 }  // namespace
-
-std::shared_ptr<AnimBitmapSymbol> AnimLibrary::_parseBitmap(const core::Value& record) {
-    auto symbol = std::make_shared<AnimBitmapSymbol>();
-    symbol->id = core::toInt(record.field("id"));
-    symbol->className = core::toStringOrNull(record.field("className"));
-    symbol->alpha = core::toStringOrNull(record.field("alpha"));
-    symbol->path = core::toStringOrNull(record.field("path"));
-    symbol->smooth = record.field("smooth");
-    return symbol;
-}
 
 AnimLibrary::ImagePtr AnimLibrary::getImage(const std::string& requestedId) {
     const std::string imageId = imageIdFor(*this, requestedId);

@@ -1,31 +1,12 @@
 #include "animation/AnimSpriteSymbol.h"
 
 #include "animation/AnimTimeline.h"
+#include "animation/ConstructorHookDisarm.h"
 #include "animation/DisplayClass.h"
 #include "kit/core/ClassRegistry.h"
 #include "kit/view/display/MovieClip.h"
 
 namespace anim {
-
-namespace {
-
-// Leaves the constructor hook empty when the hook armed for one construction is still in the slot
-// afterwards (the class made no sprite, or its construction raised), so that no later sprite
-// receives this symbol's timeline.
-class ConstructorHookDisarm {
-public:
-    explicit ConstructorHookDisarm(view::display::Sprite::ConstructorHook armed) : armed_(std::move(armed)) {}
-    ~ConstructorHookDisarm() {
-        if (view::display::Sprite::_constructor == armed_) view::display::Sprite::_constructor = {};
-    }
-    ConstructorHookDisarm(const ConstructorHookDisarm&) = delete;
-    ConstructorHookDisarm& operator=(const ConstructorHookDisarm&) = delete;
-
-private:
-    view::display::Sprite::ConstructorHook armed_;
-};
-
-}  // namespace
 
 void AnimSpriteSymbol::armConstructorHook() {
     view::display::Sprite::_constructor =

@@ -272,7 +272,8 @@ void AnimTimeline::_updateDisplayObject(const std::shared_ptr<DisplayObject>& di
     } else if (reset == PropertyReset::Reset && !displayObject->colorTransform().isIdentity()) {
         displayObject->setColorTransform(view::geom::ColorTransform{});
     }
-    displayObject->setFilters(frameObject.filters ? *frameObject.filters : std::vector<view::filters::BitmapFilter>{});
+    displayObject->setFilters(frameObject.filters ? makeKitFilters(*frameObject.filters)
+                                                  : std::vector<view::filters::BitmapFilter>{});
     if (!frameObject.visible.isNull()) displayObject->setVisible(core::toBool(frameObject.visible));
     if (frameObject.blendMode) displayObject->setBlendMode(*frameObject.blendMode);
     if (!frameObject.cacheAsBitmap.isNull()) displayObject->setCacheAsBitmap(core::toBool(frameObject.cacheAsBitmap));

@@ -5,6 +5,7 @@
 
 #include "animation/LibraryData.h"
 #include "animation/TransformRecords.h"
+#include "animation/Twips.h"
 #include "kit/core/Conversions.h"
 
 namespace anim {
@@ -23,7 +24,7 @@ public:
     double number(std::size_t offset) const { return core::toFloat(loose(offset)); }
     bool flag(std::size_t offset) const { return core::toBool(loose(offset)); }
     // Twentieths of a pixel, truncated to a whole number first, in pixels.
-    double coordinate(std::size_t offset) const { return integer(offset) / 20.0; }
+    double coordinate(std::size_t offset) const { return wholeTwipsToPixels(loose(offset)); }
     // The matrix record, or null when the element is not an array.
     std::optional<view::geom::Matrix> matrix(std::size_t offset) const { return parseMatrix(toFloatArray(loose(offset))); }
 

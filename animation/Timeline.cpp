@@ -81,7 +81,8 @@ void Timeline::_attachMovieClip(const std::shared_ptr<MovieClip>& movieClip) {
 }
 
 void Timeline::_addFrameScript(int index, core::Callback<void()> method) {
-    if (index < 0) return;
+    // The largest index has no frame number: it could never run.
+    if (index < 0 || index == std::numeric_limits<int>::max()) return;
     const int frame = index + 1;
     if (!method) {
         if (_frameScripts) _frameScripts->erase(frame);

@@ -2,20 +2,22 @@
 
 #include <array>
 
+#include "animation/Twips.h"
 #include "kit/core/Conversions.h"
 
 namespace anim {
 
 namespace {
 
-constexpr double TWIPS_PER_PIXEL = 20;
+// The colour-transform record stores every number, multipliers included, times 20.
+constexpr double COLOR_TRANSFORM_SCALE = 20;
 
 double elementOr0(const std::vector<double>& values, std::size_t index) {
     return index < values.size() ? values[index] : 0.0;
 }
 
 double translationInPixels(const std::vector<double>& values, std::size_t index) {
-    return core::truncateToInt(elementOr0(values, index)) / TWIPS_PER_PIXEL;
+    return twipsToPixels(core::truncateToInt(elementOr0(values, index)));
 }
 
 }  // namespace
@@ -31,7 +33,7 @@ std::optional<view::geom::ColorTransform> parseColorTransform(const core::Value&
     std::array<double, 8> parts{};
     for (std::size_t index = 0; index < parts.size(); ++index) {
         // element() reads null past the end and for a value that is no array.
-        parts[index] = core::toFloat(record.element(index)) / TWIPS_PER_PIXEL;
+        parts[index] = core::toFloat(record.element(index)) / COLOR_TRANSFORM_SCALE;
     }
     return view::geom::ColorTransform{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], parts[7]};
 }

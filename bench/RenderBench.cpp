@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "bench/FrameBench.h"
 #include "kit/view/display/Bitmap.h"
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/Shape.h"
@@ -14,8 +15,9 @@ namespace {
 
 using namespace view;
 
-constexpr int FRAME_WIDTH = 800;
-constexpr int FRAME_HEIGHT = 600;
+using bench::FRAME_HEIGHT;
+using bench::FRAME_WIDTH;
+using bench::renderFrames;
 
 void drawMixedShape(display::Graphics& g, int kind, std::mt19937& random) {
     std::uniform_real_distribution<double> size(10, 60);
@@ -77,16 +79,6 @@ std::shared_ptr<display::Sprite> scaledBitmap() {
     root->setScaleX(scale);
     root->setScaleY(scale);
     return root;
-}
-
-void renderFrames(benchmark::State& state, const display::DisplayObject& root) {
-    render::CairoRenderer renderer;
-    render::DisplayListWalker walker(renderer);
-    const render::FrameSetup setup{FRAME_WIDTH, FRAME_HEIGHT, 0xFFFFFFFF, {}};
-    for (auto _ : state) {
-        walker.renderFrame(root, setup);
-        benchmark::DoNotOptimize(renderer.surface());
-    }
 }
 
 void PlainPaint(benchmark::State& state) {

@@ -8,6 +8,11 @@ function(merrowin_compile_options target)
   endif()
 endfunction()
 
+if(MERROWIN_FUZZ)
+  # Coverage feedback for libFuzzer from every library, not only from the targets' own files.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(MERROWIN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -8,6 +8,7 @@
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/MovieClip.h"
 #include "kit/view/media/Sound.h"
+#include "viewassets/LibraryFonts.h"
 
 namespace view::utils {
 
@@ -30,7 +31,10 @@ std::map<std::string, std::weak_ptr<AssetLibrary>, std::less<>>& Assets::binding
 }
 
 core::app::Future<core::utils::AssetLibraryPtr> Assets::loadLibrary(const core::OptionalString& name) {
-    return core::utils::Assets::loadLibrary(name);
+    return core::utils::Assets::loadLibrary(name).map([](const core::utils::AssetLibraryPtr& library) {
+        if (library) registerLibraryFonts(*library);
+        return library;
+    });
 }
 
 std::shared_ptr<display::MovieClip> Assets::getMovieClip(const std::string& id) {

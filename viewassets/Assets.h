@@ -36,7 +36,8 @@ public:
 
     Assets() = delete;
 
-    // The library registered and preloaded under the name (the asset layer's loadLibrary).
+    // The library registered and preloaded under the name (the asset layer's loadLibrary); its loaded
+    // FONT assets are then registered with the kit's fonts.
     static core::app::Future<core::utils::AssetLibraryPtr> loadLibrary(const core::OptionalString& name);
     // A new movie clip of the identifier's symbol (an empty symbol name: the root timeline). Raises
     // when the library is not registered, has no such clip, or has it only asynchronously; null when

@@ -46,24 +46,38 @@ Value Record::get(std::string_view name) const {
 }
 
 void Record::set(std::string_view name, Value value) {
-    auto existing = std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return f.first == name; });
-    if (existing != fields_.end()) {
-        existing->second = std::move(value);
-    } else {
-        fields_.emplace_back(std::string(name), std::move(value));
+    const std::size_t existing = position(name);
+    if (existing < fields_.size()) {
+        fields_[existing].second = std::move(value);
+        return;
     }
+    fields_.emplace_back(std::string(name), std::move(value));
+    if (!index_.empty()) index_.emplace(fields_.back().first, fields_.size() - 1);
 }
 
 bool Record::remove(std::string_view name) {
-    auto existing = std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return f.first == name; });
-    if (existing == fields_.end()) return false;
-    fields_.erase(existing);
+    const std::size_t existing = position(name);
+    if (existing == fields_.size()) return false;
+    fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(existing));
+    index_.clear();
     return true;
 }
 
+std::size_t Record::position(std::string_view name) const {
+    if (fields_.size() <= INDEXED_FROM) {
+        auto existing = std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return f.first == name; });
+        return static_cast<std::size_t>(existing - fields_.begin());
+    }
+    if (index_.empty()) {
+        for (std::size_t at = 0; at < fields_.size(); ++at) index_.emplace(fields_[at].first, at);
+    }
+    const auto entry = index_.find(name);
+    return entry == index_.end() ? fields_.size() : entry->second;
+}
+
 const Value* Record::find(std::string_view name) const {
-    auto existing = std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return f.first == name; });
-    return existing == fields_.end() ? nullptr : &existing->second;
+    const std::size_t existing = position(name);
+    return existing == fields_.size() ? nullptr : &fields_[existing].second;
 }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -50,8 +51,8 @@ public:
     Value(RecordPtr value);
     Value(ObjectPtr value);
     template <typename T>
-        requires std::is_base_of_v<Object, T>
-    Value(std::shared_ptr<T> value) : Value(std::static_pointer_cast<Object>(std::move(value))) {}
+    requires std::is_base_of_v<Object, T> Value(std::shared_ptr<T> value)
+        : Value(std::static_pointer_cast<Object>(std::move(value))) {}
 
     Kind kind() const { return static_cast<Kind>(storage_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -89,8 +90,7 @@ public:
     friend bool operator==(const Value& left, const Value& right);
 
 private:
-    std::variant<std::monostate, bool, std::int32_t, double, std::string, ArrayPtr, RecordPtr, ObjectPtr>
-        storage_;
+    std::variant<std::monostate, bool, std::int32_t, double, std::string, ArrayPtr, RecordPtr, ObjectPtr> storage_;
 };
 
 // A record with named fields, kept in insertion order. Setting an existing name replaces its value
@@ -110,10 +110,25 @@ public:
     std::size_t size() const { return fields_.size(); }
 
 private:
+    // Records beyond this many fields find names through an index (parsed data may hold very many).
+    static constexpr std::size_t INDEXED_FROM = 16;
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
+    // The position of the field, or fields_.size().
+    std::size_t position(std::string_view name) const;
     const Value* find(std::string_view name) const;
+
     std::vector<Field> fields_;
+    // Name to position, kept while the record is large; emptied when a removal shifts positions.
+    mutable std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
 };
 
-inline ArrayPtr makeArray(Array elements = {}) { return std::make_shared<Array>(std::move(elements)); }
+inline ArrayPtr makeArray(Array elements = {}) {
+    return std::make_shared<Array>(std::move(elements));
+}
 
 }  // namespace core

@@ -18,9 +18,12 @@
 #include "kit/view/display/Bitmap.h"
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/render/FrameRenderer.h"
+#include "tests/support/TestData.h"
 
 namespace anim {
 namespace {
+
+using test_support::waitFor;
 
 using core::app::Future;
 using core::graphics::Image;
@@ -48,11 +51,6 @@ ImagePtr solidImage(std::array<std::uint8_t, 4> rgba, bool transparent) {
     for (std::size_t channel = 0; channel < 4; ++channel) buffer->data[channel] = rgba[channel];
     buffer->transparent = transparent;
     return Image::create(buffer);
-}
-
-template <typename T>
-bool drain(const Future<T>& future) {
-    return core::app::MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
 }
 
 class AnimBitmapSymbolTest : public ::testing::Test {
@@ -121,7 +119,7 @@ TEST_F(AnimBitmapSymbolTest, CreatesANewBitmapOfTheImageWithItsSmoothing) {
         const char* smooth;
         bool expected;
     } cases[] = {
-        {nullptr, true}, {"null", true}, {"true", true}, {"false", false}, {"0", false},
+        {nullptr, true}, {"null", true}, {"true", true}, {"false", false},     {"0", false},
         {"0.0", false},  {"1", true},    {"0.5", true},  {R"("false")", true},
     };
     for (const auto& testCase : cases) {
@@ -154,8 +152,8 @@ TEST_F(AnimBitmapSymbolTest, AMissingImageGivesABitmapWithoutData) {
 
 TEST_F(AnimBitmapSymbolTest, AnUndecodableImageGivesABitmapWithoutData) {
     library->paths["broken.png"] = DATA + "bell.ogg";
-    auto bitmap =
-        std::dynamic_pointer_cast<display::Bitmap>(addBitmap(R"({"id": 2, "path": "broken.png"})")->_createObject(library));
+    auto bitmap = std::dynamic_pointer_cast<display::Bitmap>(
+        addBitmap(R"({"id": 2, "path": "broken.png"})")->_createObject(library));
     ASSERT_TRUE(bitmap);
     EXPECT_FALSE(bitmap->bitmapData());
 }
@@ -192,7 +190,7 @@ TEST_F(AnimBitmapSymbolTest, GetImageMergesWithTheFirstSymbolThatHasAMask) {
 TEST_F(AnimBitmapSymbolTest, ImagesWithoutMaskAreSettledAsTheyStand) {
     const Future<ImagePtr> unmarked = library->loadImage("opaque.png");
     EXPECT_TRUE(library->alphaCheck.empty());  // no bitmap symbols: loadImage marks nothing
-    ASSERT_TRUE(drain(unmarked));
+    ASSERT_TRUE(waitFor(unmarked));
     EXPECT_TRUE(unmarked.isComplete());
 
     const ImagePtr plain = library->getImage("sprite.png");
@@ -206,7 +204,7 @@ TEST_F(AnimBitmapSymbolTest, ImagesWithoutMaskAreSettledAsTheyStand) {
     addBitmap(R"({"id": 1, "path": "photo.jpg", "alpha": "photo_alpha.png"})");
     const Future<ImagePtr> loading = library->loadImage("opaque.png");
     EXPECT_TRUE(library->alphaCheck.contains("opaque.png"));
-    ASSERT_TRUE(drain(loading));
+    ASSERT_TRUE(waitFor(loading));
     EXPECT_TRUE(loading.isComplete());
 }
 
@@ -249,7 +247,7 @@ TEST_F(AnimBitmapSymbolTest, AnImageThatIsItsOwnMaskStaysMergedInTheCache) {
         {"mask_copy.png",
          [this] {
              const Future<ImagePtr> loading = library->loadImage("mask_copy.png");
-             return drain(loading) && loading.isComplete() ? loading.value() : nullptr;
+             return waitFor(loading) && loading.isComplete() ? loading.value() : nullptr;
          }},
     };
     for (const auto& road : roads) {
@@ -279,7 +277,7 @@ TEST_F(AnimBitmapSymbolTest, LoadImageWhilePreloadingLeavesTheMergeToLater) {
     addBitmap(R"({"id": 1, "path": "photo.jpg", "alpha": "photo_alpha.png"})");
     library->preloading = true;
     const Future<ImagePtr> loading = library->loadImage("photo.jpg");
-    ASSERT_TRUE(drain(loading));
+    ASSERT_TRUE(waitFor(loading));
     ASSERT_TRUE(loading.isComplete());
     ASSERT_TRUE(loading.value());
     EXPECT_FALSE(loading.value()->transparent());
@@ -296,7 +294,7 @@ TEST_F(AnimBitmapSymbolTest, LoadImageMergesTheLoadedMask) {
     const Future<ImagePtr> loading = library->loadImage("Photo");
     // Marked as soon as the first symbol, without a mask, was looked at.
     EXPECT_TRUE(library->alphaCheck.contains("photo.jpg"));
-    ASSERT_TRUE(drain(loading));
+    ASSERT_TRUE(waitFor(loading));
     ASSERT_TRUE(loading.isComplete());
     expectMerged(loading.value());
     EXPECT_EQ(library->cachedImages.at("photo.jpg"), loading.value());
@@ -308,10 +306,10 @@ TEST_F(AnimBitmapSymbolTest, AFailedLoadOfImageOrMaskFailsTheFuture) {
     addBitmap(R"({"id": 1, "path": "photo.jpg", "alpha": "no_such_mask.png"})");
     addBitmap(R"({"id": 2, "path": "nowhere.jpg", "alpha": "photo_alpha.png"})");
     for (const auto& [imageId, failingId] : {std::pair<std::string, std::string>{"photo.jpg", "no_such_mask.png"},
-                                            std::pair<std::string, std::string>{"nowhere.jpg", "nowhere.jpg"}}) {
+                                             std::pair<std::string, std::string>{"nowhere.jpg", "nowhere.jpg"}}) {
         SCOPED_TRACE(imageId);
         const Future<ImagePtr> loading = library->loadImage(imageId);
-        ASSERT_TRUE(drain(loading));
+        ASSERT_TRUE(waitFor(loading));
         ASSERT_TRUE(loading.isError());
         const Future<ImagePtr> direct = library->core::utils::AssetLibrary::loadImage(failingId);
         ASSERT_TRUE(direct.isError());
@@ -334,7 +332,8 @@ TEST_F(AnimBitmapSymbolTest, RendersTheMergedAlpha) {
     setup.height = 1;
     ASSERT_TRUE(renderer.render(*object, setup));
     cairo_surface_flush(renderer.surface());
-    const std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(renderer.surface()));
+    const std::uint32_t pixel =
+        *reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(renderer.surface()));
     EXPECT_EQ(pixel >> 24, 0xFFu);
     EXPECT_NEAR(int((pixel >> 16) & 0xFF), 255, 1);
     EXPECT_NEAR(int((pixel >> 8) & 0xFF), 155, 2);

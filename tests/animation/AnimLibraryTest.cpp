@@ -22,11 +22,17 @@
 #include "kit/core/utils/Bytes.h"
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/MovieClip.h"
+#include "kit/view/display/SimpleButton.h"
 #include "tests/animation/support/BundleBuilder.h"
+#include "tests/support/Errors.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TestData.h"
 #include "viewassets/Assets.h"
 
 namespace {
+
+using test_support::failureText;
+using test_support::waitFor;
 
 using anim::AnimLibrary;
 using anim::AnimLibraryPtr;
@@ -38,15 +44,6 @@ constexpr const char* SPRITE_7 = R"({"type":5,"id":7,"frames":[{}]})";
 // Library data of the given symbol records (JSON text, comma separated) with a root position.
 std::string libraryJson(const std::string& records, int rootPosition = 0) {
     return R"({"version":1,"frameRate":24,"root":)" + std::to_string(rootPosition) + R"(,"symbols":[)" + records + "]}";
-}
-
-template <typename T>
-bool settle(const core::app::Future<T>& future) {
-    return core::app::MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
-}
-
-std::string errorText(const LibraryFuture& future) {
-    return future.isError() ? core::toText(future.error()) : "(no error)";
 }
 
 class AnimLibraryTest : public ::testing::Test {
@@ -78,7 +75,7 @@ protected:
     static AnimLibraryPtr loaded(const std::string& text) {
         auto library = libraryOf(text);
         const LibraryFuture future = library->load();
-        EXPECT_TRUE(future.isComplete()) << errorText(future);
+        EXPECT_TRUE(future.isComplete()) << failureText(future);
         return library;
     }
 };
@@ -173,6 +170,16 @@ TEST_F(AnimLibraryTest, LaterRecordsWinForTheSameIdAndClassName) {
     EXPECT_EQ(library->getMovieClip("Hero"), nullptr);
 }
 
+TEST_F(AnimLibraryTest, ButtonStatesBelongToTheButtonAlone) {
+    auto library =
+        loaded(libraryJson(R"({"type":1,"id":2,"className":"Btn","upState":{"type":5,"id":9,"frames":[]}})"));
+    EXPECT_EQ(library->symbols->size(), 1U) << "the state sprite is not entered in the symbol table";
+    const auto button = view::display::SimpleButton::create();
+    EXPECT_TRUE(library->bind("Btn", button));
+    EXPECT_NE(std::dynamic_pointer_cast<view::display::MovieClip>(button->upState()), nullptr);
+    EXPECT_EQ(library->getMovieClip("Btn"), nullptr);
+}
+
 TEST_F(AnimLibraryTest, MissingFrameRateIsZero) {
     auto library = loaded(R"({"root":0,"symbols":[]})");
     EXPECT_DOUBLE_EQ(library->frameRate, 0);
@@ -231,8 +238,8 @@ TEST_F(AnimLibraryTest, DataHeldAsABinaryAssetIsReadAsText) {
     library->types[DATA_ID] = "BINARY";
     library->cachedBytes[DATA_ID] = core::utils::Bytes::ofString(libraryJson(SPRITE_7));
     const LibraryFuture future = library->load();
-    ASSERT_TRUE(settle(future));
-    ASSERT_TRUE(future.isComplete()) << errorText(future);
+    ASSERT_TRUE(waitFor(future));
+    ASSERT_TRUE(future.isComplete()) << failureText(future);
     EXPECT_NE(library->getMovieClip(""), nullptr);
     EXPECT_EQ(library->cachedText.at(DATA_ID), libraryJson(SPRITE_7));
     EXPECT_TRUE(library->preload.at(DATA_ID));
@@ -330,7 +337,7 @@ TEST_F(AnimLibraryTest, BundlesLoadThroughTheStaticLoaders) {
     bundle.libraryDataText(libraryJson(SPRITE_7));
 
     const LibraryFuture fromBytes = AnimLibrary::loadFromBytes(bundle.toBytes());
-    ASSERT_TRUE(settle(fromBytes));
+    ASSERT_TRUE(waitFor(fromBytes));
     auto library = std::dynamic_pointer_cast<AnimLibrary>(fromBytes.value());
     ASSERT_NE(library, nullptr);
     EXPECT_NE(library->getMovieClip(""), nullptr);
@@ -338,15 +345,15 @@ TEST_F(AnimLibraryTest, BundlesLoadThroughTheStaticLoaders) {
     test_support::TemporaryDirectory folder;
     bundle.writeTo(folder.file("anim.zip"));
     const LibraryFuture fromFile = AnimLibrary::loadFromFile(folder.file("anim.zip"));
-    ASSERT_TRUE(settle(fromFile));
-    ASSERT_TRUE(fromFile.isComplete()) << errorText(fromFile);
+    ASSERT_TRUE(waitFor(fromFile));
+    ASSERT_TRUE(fromFile.isComplete()) << failureText(fromFile);
     EXPECT_NE(std::dynamic_pointer_cast<AnimLibrary>(fromFile.value()), nullptr);
 
     test_support::BundleBuilder plain;
     plain.manifestText(R"({"name":"plain","assets":[],"version":3})");
     const LibraryFuture notAnimation = AnimLibrary::loadFromBytes(plain.toBytes());
-    EXPECT_EQ(errorText(notAnimation), "Bundle is not an AnimLibrary");
-    EXPECT_EQ(errorText(AnimLibrary::loadFromBundle(nullptr)), "Bundle is not an AnimLibrary");
+    EXPECT_EQ(failureText(notAnimation), "Bundle is not an AnimLibrary");
+    EXPECT_EQ(failureText(AnimLibrary::loadFromBundle(nullptr)), "Bundle is not an AnimLibrary");
 }
 
 TEST_F(AnimLibraryTest, UnusableLibraryDataFailsTheLoad) {
@@ -362,20 +369,20 @@ TEST_F(AnimLibraryTest, UnusableLibraryDataFailsTheLoad) {
         SCOPED_TRACE(text);
         auto library = libraryOf(text);
         const LibraryFuture future = library->load();
-        EXPECT_EQ(errorText(future), expected);
+        EXPECT_EQ(failureText(future), expected);
         EXPECT_FALSE(library->symbols.has_value());
     }
 }
 
 TEST_F(AnimLibraryTest, ALibraryWithoutDataFailsTheLoad) {
     auto withoutId = AnimLibrary::create(std::nullopt, "no-id");
-    EXPECT_EQ(errorText(withoutId->load()), "AnimLibrary has no library data id to load");
+    EXPECT_EQ(failureText(withoutId->load()), "AnimLibrary has no library data id to load");
 
     // A bundle whose manifest lists the data but does not hold it.
     auto missingText = AnimLibrary::create(DATA_ID, "no-text");
     missingText->types[DATA_ID] = "TEXT";
     missingText->cachedText[DATA_ID] = std::nullopt;
-    EXPECT_EQ(errorText(missingText->load()), "Library data \"data.json\" is missing");
+    EXPECT_EQ(failureText(missingText->load()), "Library data \"data.json\" is missing");
 }
 
 TEST_F(AnimLibraryTest, AFailedReloadKeepsTheSymbols) {
@@ -423,8 +430,8 @@ TEST_F(AnimLibraryTest, DataThatIsNoAssetIsReadFromItsFile) {
     auto underRoot = AnimLibrary::create(DATA_ID, "by-root");
     underRoot->rootPath = folder.file("anim");
     const LibraryFuture first = underRoot->load();
-    ASSERT_TRUE(settle(first));
-    ASSERT_TRUE(first.isComplete()) << errorText(first);
+    ASSERT_TRUE(waitFor(first));
+    ASSERT_TRUE(first.isComplete()) << failureText(first);
     EXPECT_DOUBLE_EQ(underRoot->frameRate, 24);
     EXPECT_NE(underRoot->getMovieClip(""), nullptr);
 
@@ -432,8 +439,8 @@ TEST_F(AnimLibraryTest, DataThatIsNoAssetIsReadFromItsFile) {
     byPath->rootPath = folder.file("anim");
     byPath->paths[DATA_ID] = folder.file("elsewhere.json");
     const LibraryFuture second = byPath->load();
-    ASSERT_TRUE(settle(second));
-    ASSERT_TRUE(second.isComplete()) << errorText(second);
+    ASSERT_TRUE(waitFor(second));
+    ASSERT_TRUE(second.isComplete()) << failureText(second);
     EXPECT_DOUBLE_EQ(byPath->frameRate, 6);
 }
 
@@ -442,8 +449,8 @@ TEST_F(AnimLibraryTest, AnUnreadableDataFileFailsTheLoad) {
     auto library = AnimLibrary::create(DATA_ID, "unreadable");
     library->rootPath = folder.file("missing");
     const LibraryFuture future = library->load();
-    ASSERT_TRUE(settle(future));
-    EXPECT_EQ(errorText(future), "Cannot open file " + folder.file("missing") + "/data.json");
+    ASSERT_TRUE(waitFor(future));
+    EXPECT_EQ(failureText(future), "Cannot open file " + folder.file("missing") + "/data.json");
     EXPECT_FALSE(library->symbols.has_value());
 }
 
@@ -456,7 +463,7 @@ TEST_F(AnimLibraryTest, ADataFileThatIsNotJsonRaisesOnTheMainLoopAndLeavesTheLoa
 
     std::string raised;
     try {
-        settle(future);
+        waitFor(future);
     } catch (const core::Error& error) {
         raised = error.text();
     }
@@ -472,7 +479,7 @@ TEST_F(AnimLibraryTest, AFailedBaseLoadFailsTheFutureButKeepsTheSymbols) {
     library->preload["img.png"] = true;
 
     const LibraryFuture future = library->load();
-    ASSERT_TRUE(settle(future));
+    ASSERT_TRUE(waitFor(future));
     EXPECT_TRUE(future.isError());
     EXPECT_TRUE(library->preloading);
     EXPECT_NE(library->getMovieClip(""), nullptr);
@@ -488,8 +495,8 @@ TEST_F(AnimLibraryTest, TheBaseLoadsProgressReachesTheLoadsFuture) {
     std::vector<std::int64_t> totals;
     const LibraryFuture future = library->load();
     future.onProgress([&totals](std::int64_t, std::int64_t total) { totals.push_back(total); });
-    ASSERT_TRUE(settle(future));
-    ASSERT_TRUE(future.isComplete()) << errorText(future);
+    ASSERT_TRUE(waitFor(future));
+    ASSERT_TRUE(future.isComplete()) << failureText(future);
     EXPECT_FALSE(totals.empty());
     EXPECT_FALSE(library->preloading);
 }

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "animation/AnimStaticTextSymbol.h"
 #include "kit/core/Json.h"
 #include "kit/core/app/MainQueue.h"
 #include "kit/view/display/MovieClip.h"
+#include "kit/view/text/StaticText.h"
 #include "tests/animation/support/BundleBuilder.h"
 #include "tools/merrowin-render/BundleOpening.h"
 #include "tools/merrowin-render/ClipRenderer.h"
@@ -217,6 +219,86 @@ TEST(LibraryDataBadInput, BitmapFillOfAMissingImageDrawsThePathWithoutIt) {
     ASSERT_FALSE(outcome.error.has_value()) << *outcome.error;
     EXPECT_EQ(outcome.pixel(10, 10), WHITE);
     EXPECT_EQ(outcome.pixel(30, 30), RED);
+}
+
+// A static text (symbol 2) placed by the root, with the font record given (symbol 1, or null).
+std::string placedStaticText(const std::string& font, const std::string& text) {
+    const std::string root =
+        R"({"type": 5, "id": 100, "frames": [{"objects": [{"type": 0, "id": 1, "symbol": 2, "depth": 1}]}]})";
+    return withSymbols("[" + (font.empty() ? "null" : font) + ", " + root + ", " + text + "]");
+}
+
+// Fonts and texts that hold too little, or the wrong things, draw what they can and nothing else.
+// The glyph is a square of 20 pixels at a font height of 1000; the pixels are taken inside it and
+// beyond it.
+TEST(LibraryDataBadInput, MalformedFontsAndStaticTextsDrawWhatTheyCan) {
+    const std::string square = R"([1, 0, 1, 8, 0, 0, 7, 8192, 0, 7, 8192, 8192, 7, 0, 8192, 5])";
+    const std::string squareFont = R"({"type": 3, "id": 1, "glyphs": [)" + square + "]}";
+    // 41 glyphs with advances that carry the pen past the largest double.
+    std::string glyphs = "0";
+    std::string advances = "1e308";
+    for (int index = 0; index < 40; ++index) {
+        glyphs += ", 0";
+        advances += ", 1e308";
+    }
+    const struct {
+        const char* name;
+        std::string font;
+        std::string text;
+        std::uint32_t inside;
+        std::uint32_t beyond;
+    } cases[] = {
+        {"no font at all", "", R"({"type": 6, "id": 2, "records": [{"fontID": 1, "glyphs": [0]}]})", WHITE, WHITE},
+        {"the font id names the text itself", squareFont,
+         R"({"type": 6, "id": 2, "records": [{"fontID": 2, "color": -65536, "fontHeight": 1000, "glyphs": [0]}]})",
+         WHITE, WHITE},
+        {"text records of every wrong kind", squareFont,
+         R"({"type": 6, "id": 2, "records": [null, 5, "x", [1], {"fontID": {}, "glyphs": {"0": 0}}]})", WHITE, WHITE},
+        {"a glyph index of 2^31 and a font without outlines", R"({"type": 3, "id": 1, "codes": [65], "glyphs": null})",
+         R"({"type": 6, "id": 2, "matrix": "none", "records": [{"fontID": 1, "color": -65536, "fontHeight": 1000,
+             "glyphs": [2147483648, 0], "advances": [1e308, -1e308]}]})",
+         WHITE, WHITE},
+        {"a font without codes still draws its outlines", squareFont,
+         R"({"type": 6, "id": 2, "records": [{"fontID": 1, "color": -65536, "fontHeight": 1000, "glyphs": [0]}]})", RED,
+         WHITE},
+        {"advances that carry the pen to infinity", squareFont,
+         R"({"type": 6, "id": 2, "records": [{"fontID": 1, "color": -65536, "fontHeight": 1000, "glyphs": [)" + glyphs +
+             R"(], "advances": [)" + advances + "]}]}",
+         RED, WHITE},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const Outcome outcome = openData(placedStaticText(testCase.font, testCase.text));
+        ASSERT_FALSE(outcome.error.has_value()) << *outcome.error;
+        ASSERT_EQ(outcome.clip->numChildren(), 1);
+        EXPECT_EQ(outcome.pixel(10, 10), testCase.inside);
+        EXPECT_EQ(outcome.pixel(30, 30), testCase.beyond);
+        if (testCase.inside == WHITE) {
+            EXPECT_TRUE(outcome.drewNothing());
+        }
+    }
+}
+
+// One outline of 65 commands named by a text of 300,000 glyphs: the drawing stops at its command
+// limit, the characters are all kept.
+TEST(LibraryDataBadInput, AHugeTextOfOneOutlineDrawsABoundedNumberOfCommands) {
+    std::string outline = "1, 0, 1, 8, 0, 0";
+    for (int index = 0; index < 60; ++index) outline += ", 7, 8192, 0";
+    outline += ", 7, 8192, 8192, 7, 0, 8192, 5";
+    std::string glyphs = "0";
+    for (int index = 1; index < 300000; ++index) glyphs += ",0";
+    const Outcome outcome = openData(placedStaticText(
+        R"({"type": 3, "id": 1, "codes": [72], "glyphs": [[)" + outline + "]]}",
+        R"({"type": 6, "id": 2, "records": [{"fontID": 1, "color": -65536, "fontHeight": 1000, "glyphs": [)" + glyphs +
+            "]}]}"));
+    ASSERT_FALSE(outcome.error.has_value()) << *outcome.error;
+    ASSERT_EQ(outcome.clip->numChildren(), 1);
+    const auto text = std::dynamic_pointer_cast<view::text::StaticText>(outcome.clip->getChildAt(0));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), std::string(300000, 'H'));
+    EXPECT_LE(text->_graphics()->commands().size(), anim::AnimStaticTextSymbol::MAX_DRAWN_COMMANDS);
+    EXPECT_GT(text->_graphics()->commands().size(), anim::AnimStaticTextSymbol::MAX_DRAWN_COMMANDS - 65);
+    EXPECT_EQ(outcome.pixel(5, 2), RED);
 }
 
 }  // namespace

@@ -13,9 +13,14 @@
 
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
+#include "tests/support/Errors.h"
+#include "tests/support/TestData.h"
 #include "tests/support/ZipWriter.h"
 
 namespace {
+
+using test_support::raisedText;
+using test_support::waitFor;
 
 using core::utils::AssetBundle;
 using core::utils::AssetBundlePtr;
@@ -33,16 +38,6 @@ const std::string ZIP_DATA = std::string(MERROWIN_TEST_DATA) + "/zip/";
 std::vector<std::uint8_t> concatenate(std::vector<std::uint8_t> first, const std::vector<std::uint8_t>& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
-}
-
-// The text of the core::Error that `action` raises, or a note that it raised none.
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const core::Error& error) {
-        return error.text();
-    }
-    return "(no error)";
 }
 
 std::string entryText(const AssetBundle& bundle, const std::string& name) {
@@ -238,7 +233,7 @@ TEST(AssetBundleTest, DeflateWithoutDescriptorReadsExactlyItsCompressedSize) {
 }
 
 TEST(AssetBundleTest, NullBytesReadAsEmptyInput) {
-    EXPECT_EQ(errorOf([] { AssetBundle::fromBytes(nullptr); }), "Eof");
+    EXPECT_EQ(raisedText([] { AssetBundle::fromBytes(nullptr); }), "Eof");
 }
 
 // Malformed archives, each with the error it raises.
@@ -352,8 +347,8 @@ class AssetBundleMalformedTest : public testing::TestWithParam<MalformedCase> {}
 
 TEST_P(AssetBundleMalformedTest, RaisesItsError) {
     const auto bytes = Bytes::create(GetParam().archive());
-    EXPECT_EQ(errorOf([&] { AssetBundle::fromBytes(bytes); }), GetParam().error);
-    EXPECT_EQ(errorOf([&] { AssetBundle::loadFromBytes(bytes); }), GetParam().error);
+    EXPECT_EQ(raisedText([&] { AssetBundle::fromBytes(bytes); }), GetParam().error);
+    EXPECT_EQ(raisedText([&] { AssetBundle::loadFromBytes(bytes); }), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, AssetBundleMalformedTest, testing::ValuesIn(MALFORMED_CASES),
@@ -364,26 +359,22 @@ TEST(AssetBundleTest, StructureErrorsWinOverInflationOfEarlierEntries) {
     auto damaged = ZipWriter().add("entry.txt", sampleText(40)).localBytes();
     damaged[DATA_START] = 0xFF;
     const auto archive = concatenate(damaged, oneEntry(ZipEntryOptions().withMethod(14)));
-    EXPECT_EQ(errorOf([&] { AssetBundle::fromBytes(Bytes::create(archive)); }), "Unsupported compression 14");
+    EXPECT_EQ(raisedText([&] { AssetBundle::fromBytes(Bytes::create(archive)); }), "Unsupported compression 14");
 }
 
 // Files.
 
 TEST(AssetBundleFileTest, FromFileOfMissingAndEmptyFiles) {
     const std::string missing = ZIP_DATA + "no-such-archive.zip";
-    EXPECT_EQ(errorOf([&] { AssetBundle::fromFile(missing); }), "Cannot open file " + missing);
+    EXPECT_EQ(raisedText([&] { AssetBundle::fromFile(missing); }), "Cannot open file " + missing);
     const TemporaryFile empty("");
-    EXPECT_EQ(errorOf([&] { AssetBundle::fromFile(empty.path()); }), "Eof");
+    EXPECT_EQ(raisedText([&] { AssetBundle::fromFile(empty.path()); }), "Eof");
 }
 
 TEST(AssetBundleFileTest, LoadFromBytesIsFinishedAtOnce) {
     const auto future = AssetBundle::loadFromBytes(Bytes::create(ZipWriter().add("a", "b").bytes()));
     ASSERT_TRUE(future.isComplete());
     EXPECT_EQ(entryText(*future.value(), "a"), "b");
-}
-
-bool waitFor(const core::app::Future<AssetBundlePtr>& future) {
-    return core::app::MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
 }
 
 TEST(AssetBundleFileTest, LoadFromFileCompletesOnTheMainQueue) {
@@ -411,7 +402,7 @@ TEST(AssetBundleFileTest, LoadFromFileFailsWithTheReadError) {
 TEST(AssetBundleFileTest, ArchiveErrorLeavesTheDrainAndTheFuturePending) {
     const TemporaryFile text("this is plain text, not an archive\n");
     const auto future = AssetBundle::loadFromFile(text.path());
-    EXPECT_EQ(errorOf([&] { waitFor(future); }), "Invalid Zip Data");
+    EXPECT_EQ(raisedText([&] { waitFor(future); }), "Invalid Zip Data");
     EXPECT_FALSE(future.isFinished());
     core::app::MainQueue::instance().drain();
     EXPECT_FALSE(future.isFinished());

@@ -21,8 +21,11 @@
 #include "kit/core/media/AudioBuffer.h"
 #include "kit/core/system/System.h"
 #include "kit/core/text/Font.h"
+#include "tests/support/TestData.h"
 
 namespace {
+
+using test_support::waitFor;
 
 using core::OptionalString;
 using core::Value;
@@ -58,11 +61,6 @@ struct LoadRecord {
         future.onError([this](const Value& error) { errors.push_back(core::toText(error)); });
     }
 };
-
-template <typename T>
-bool drain(const Future<T>& future) {
-    return MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
-}
 
 // A library whose binary loads are driven by the test: each load of an id not cached waits on a
 // promise that the test settles.
@@ -345,7 +343,7 @@ TEST_F(AssetLibraryFileLoad, PreloadsEveryTypeFromFilesAndReachesTheDeclaredTota
     LoadRecord record;
     auto future = library->load();
     record.watch(future);
-    ASSERT_TRUE(drain(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(record.errors.empty()) << record.errors.front();
     EXPECT_EQ(record.completions, 1);
 
@@ -375,7 +373,7 @@ TEST_F(AssetLibraryFileLoad, AMissingFileFailsTheLibraryWithTheReadersText) {
     library->preload["gone"] = true;
     library->paths["gone"] = (directory / "gone.png").string();
     auto future = library->load();
-    ASSERT_TRUE(drain(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isError());
     EXPECT_THAT(core::toText(future.error()), StartsWith("Error loading asset \"gone\": "));
     EXPECT_THAT(core::toText(future.error()), HasSubstr("gone.png"));
@@ -389,7 +387,7 @@ TEST_F(AssetLibraryFileLoad, TypedLoadersTakeTheCacheTheClassStepOrTheFile) {
     library->pathGroups["song"] = {(directory / "missing.ogg").string(), DATA + "bell.ogg"};
 
     auto image = library->loadImage("picture");
-    ASSERT_TRUE(drain(image));
+    ASSERT_TRUE(waitFor(image));
     ASSERT_TRUE(image.isComplete());
     ASSERT_NE(image.value(), nullptr);
     EXPECT_FALSE(library->cachedBytes.contains("picture")) << "the bytes give way to the decoded image";
@@ -401,13 +399,13 @@ TEST_F(AssetLibraryFileLoad, TypedLoadersTakeTheCacheTheClassStepOrTheFile) {
     EXPECT_EQ(library->cachedText.at("raw"), OptionalString("r\xC3\xA9"));
 
     auto fileText = library->loadText("note");
-    ASSERT_TRUE(drain(fileText));
+    ASSERT_TRUE(waitFor(fileText));
     ASSERT_TRUE(fileText.isComplete());
     EXPECT_EQ(fileText.value(), OptionalString("caf\xC3\xA9"));
     EXPECT_FALSE(library->cachedText.contains("note")) << "a loader alone caches nothing";
 
     auto song = library->loadAsset("song", "MUSIC");
-    ASSERT_TRUE(drain(song));
+    ASSERT_TRUE(waitFor(song));
     ASSERT_TRUE(song.isComplete()) << core::toText(song.error());
     EXPECT_NE(song.value().objectAs<core::media::AudioBuffer>(), nullptr) << "the group's second file is taken";
 

@@ -13,6 +13,7 @@
 
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
+#include "tests/support/Errors.h"
 
 using core::OptionalString;
 using core::Value;
@@ -25,12 +26,7 @@ using test_support::TemporaryDirectory;
 using test_support::waitFor;
 
 std::string errorOf(const std::string& json) {
-    try {
-        AssetManifest::parse(json, std::nullopt);
-    } catch (const core::Error& error) {
-        return error.text();
-    }
-    return "(no error)";
+    return test_support::raisedText([&] { AssetManifest::parse(json, std::nullopt); });
 }
 
 TEST(AssetManifestTest, NewManifestHasTheDefaults) {

@@ -15,7 +15,7 @@ namespace {
 
 using assets_test::DATA;
 using assets_test::expectRaised;
-using assets_test::settle;
+using assets_test::waitFor;
 using core::OptionalString;
 using core::Value;
 using core::graphics::Image;
@@ -206,8 +206,8 @@ TEST_F(AssetsAccess, LoadedImageIsCachedUnderTheIdentifier) {
 
     const auto loaded = Assets::loadImage("lib:pic");
     const auto failed = Assets::loadImage("lib:gone");
-    ASSERT_TRUE(settle(loaded));
-    ASSERT_TRUE(settle(failed));
+    ASSERT_TRUE(waitFor(loaded));
+    ASSERT_TRUE(waitFor(failed));
     ASSERT_TRUE(loaded.isComplete());
     EXPECT_TRUE(Assets::isValidImage(loaded.value()));
     EXPECT_EQ(Assets::cache.getImage("lib:pic"), loaded.value());

@@ -15,7 +15,7 @@
 namespace {
 
 using assets_test::Folder;
-using assets_test::settle;
+using assets_test::waitFor;
 using core::OptionalString;
 using core::utils::Assets;
 using core::utils::Bytes;
@@ -71,7 +71,7 @@ TEST_F(AssetsEndToEnd, DefaultLibraryLoadsWithByteProgress) {
     Progress progress;
     const auto future = Assets::loadLibrary("default");
     future.onProgress([&](std::int64_t loaded, std::int64_t total) { progress.emplace_back(loaded, total); });
-    ASSERT_TRUE(settle(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isComplete()) << core::toText(future.error());
 
     ASSERT_GE(progress.size(), 2u);
@@ -96,7 +96,7 @@ TEST_F(AssetsEndToEnd, DefaultLibraryLoadsWithByteProgress) {
     EXPECT_EQ(Assets::list("IMAGE"), (std::vector<std::string>{"data/fin.png", "data/photo.jpg"}));
 
     const auto photo = Assets::loadImage("data/photo.jpg", false);
-    ASSERT_TRUE(settle(photo));
+    ASSERT_TRUE(waitFor(photo));
     EXPECT_TRUE(Assets::isValidImage(photo.value()));
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using assets_test::drainUntilRaised;
 using assets_test::Folder;
-using assets_test::settle;
+using assets_test::waitFor;
 using core::OptionalString;
 using core::Value;
 using core::utils::AssetLibrary;
@@ -166,7 +166,7 @@ TEST_F(AssetsRegistry, BundleRoadRegistersTheLibraryAndForwardsItsChanges) {
     Assets::bundlePaths["lib"] = folder.file("lib.zip", bundleWith(HELLO_LIBRARY));
     Assets::libraryPaths["lib"] = folder.at("missing.json");
     const auto future = Assets::loadLibrary("lib");
-    ASSERT_TRUE(settle(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isComplete()) << core::toText(future.error());
     EXPECT_EQ(Assets::getLibrary("lib"), future.value());
     EXPECT_EQ(Assets::getText("lib:hello"), OptionalString("Hello"));
@@ -183,7 +183,7 @@ TEST_F(AssetsRegistry, ManifestRoadTakesTheRootFromTheRegisteredPath) {
     Folder folder;
     Assets::libraryPaths["default"] = folder.file("manifest/default.json", HELLO_LIBRARY);
     const auto future = Assets::loadLibrary("default");
-    ASSERT_TRUE(settle(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isComplete()) << core::toText(future.error());
     EXPECT_EQ(future.value()->paths.at("hello"), folder.at("manifest/hello.txt"));
     EXPECT_EQ(Assets::getLibrary(std::nullopt), future.value());
@@ -203,7 +203,7 @@ TEST_F(AssetsRegistry, ManifestRoadTakesTheNameAsPath) {
     };
     for (const Case& c : cases) {
         const auto future = Assets::loadLibrary(c.name);
-        ASSERT_TRUE(settle(future));
+        ASSERT_TRUE(waitFor(future));
         ASSERT_TRUE(future.isComplete()) << c.name << ": " << core::toText(future.error());
         EXPECT_EQ(future.value()->paths.at("hello"), c.expectedPath);
         EXPECT_EQ(Assets::getLibrary(c.name), future.value());
@@ -236,7 +236,7 @@ TEST_F(AssetsRegistry, FailedLoadsReportTheirMessageAndRegisterNothing) {
     };
     for (const Case& c : cases) {
         const auto future = Assets::loadLibrary(c.name);
-        ASSERT_TRUE(settle(future));
+        ASSERT_TRUE(waitFor(future));
         ASSERT_TRUE(future.isError()) << core::toText(c.name);
         EXPECT_EQ(future.error(), Value(c.message));
     }
@@ -247,11 +247,11 @@ TEST_F(AssetsRegistry, LibraryIsReadAgainAfterAFailedLoad) {
     Folder folder;
     Assets::libraryPaths["lib"] = folder.at("lib.json");
     const auto failed = Assets::loadLibrary("lib");
-    ASSERT_TRUE(settle(failed));
+    ASSERT_TRUE(waitFor(failed));
     ASSERT_TRUE(failed.isError());
     folder.file("lib.json", HELLO_LIBRARY);
     const auto loaded = Assets::loadLibrary("lib");
-    ASSERT_TRUE(settle(loaded));
+    ASSERT_TRUE(waitFor(loaded));
     EXPECT_TRUE(loaded.isComplete());
 }
 
@@ -277,7 +277,7 @@ TEST_F(AssetsRegistry, PreloadErrorReachesTheCallerAndTheLibraryStaysRegistered)
     Assets::libraryPaths["lib"] = folder.file(
         "lib.json", R"({"version":3,"assets":[{"id":"gone","path":"gone.txt","type":"TEXT","preload":true}]})");
     const auto future = Assets::loadLibrary("lib");
-    ASSERT_TRUE(settle(future));
+    ASSERT_TRUE(waitFor(future));
     ASSERT_TRUE(future.isError());
     EXPECT_EQ(core::toText(future.error()).rfind("Error loading asset \"gone\"", 0), 0u)
         << core::toText(future.error());
@@ -289,8 +289,8 @@ TEST_F(AssetsRegistry, TwoLoadsOfOneNameEachGetTheirOwnLibrary) {
     Assets::libraryPaths["lib"] = folder.file("lib.json", HELLO_LIBRARY);
     const auto first = Assets::loadLibrary("lib");
     const auto second = Assets::loadLibrary("lib");
-    ASSERT_TRUE(settle(first));
-    ASSERT_TRUE(settle(second));
+    ASSERT_TRUE(waitFor(first));
+    ASSERT_TRUE(waitFor(second));
     ASSERT_TRUE(first.isComplete());
     ASSERT_TRUE(second.isComplete());
     EXPECT_NE(first.value(), second.value());
@@ -306,8 +306,8 @@ TEST_F(AssetsRegistry, SecondLoadAfterRegistrationGivesTheSameLibrary) {
     ASSERT_TRUE(core::app::MainQueue::instance().drainUntil([] { return Assets::hasLibrary("lib"); },
                                                             std::chrono::seconds(10)));
     const auto second = Assets::loadLibrary("lib");
-    ASSERT_TRUE(settle(first));
-    ASSERT_TRUE(settle(second));
+    ASSERT_TRUE(waitFor(first));
+    ASSERT_TRUE(waitFor(second));
     EXPECT_EQ(first.value(), second.value());
 }
 

@@ -10,17 +10,15 @@
 #include "assetlib/Assets.h"
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
+#include "tests/support/Errors.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TestData.h"
 
 namespace assets_test {
 
 inline const std::string DATA = std::string(MERROWIN_TEST_DATA) + "/";
 
-// Runs the main queue until the future has an outcome (file reads finish on the worker thread).
-template <typename T>
-bool settle(const core::app::Future<T>& future) {
-    return core::app::MainQueue::instance().drainUntil([&] { return future.isFinished(); }, std::chrono::seconds(10));
-}
+using test_support::waitFor;
 
 // Runs the main queue until it throws; gives the text of what it threw (empty when nothing did).
 inline std::string drainUntilRaised() {
@@ -33,12 +31,7 @@ inline std::string drainUntilRaised() {
 }
 
 inline void expectRaised(const std::function<void()>& action, const std::string& text) {
-    try {
-        action();
-        ADD_FAILURE() << "no error raised, expected: " << text;
-    } catch (const core::Error& error) {
-        EXPECT_EQ(error.text(), text);
-    }
+    EXPECT_EQ(test_support::raisedText(action), text);
 }
 
 // A temporary folder that can hold subfolders and copies of the sample files.

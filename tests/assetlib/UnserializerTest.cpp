@@ -12,18 +12,14 @@
 #include "kit/core/Conversions.h"
 #include "kit/core/Error.h"
 #include "kit/core/utils/Bytes.h"
+#include "tests/support/Errors.h"
 
 using core::Value;
 
 namespace {
 
 std::string errorOf(const std::string& text) {
-    try {
-        Unserializer::run(text);
-    } catch (const core::Error& error) {
-        return error.text();
-    }
-    return "(no error)";
+    return test_support::raisedText([&] { Unserializer::run(text); });
 }
 
 // A class made empty by the decoder; its fields land in a record.

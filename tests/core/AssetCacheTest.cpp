@@ -6,18 +6,12 @@
 #include <string>
 
 #include "kit/core/Error.h"
+#include "tests/support/Errors.h"
 
 namespace core::utils {
 namespace {
 
-std::string errorText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.text();
-    }
-    return "no error";
-}
+using test_support::raisedText;
 
 class AssetCacheTest : public testing::Test {
 protected:
@@ -88,7 +82,7 @@ TEST_F(AssetCacheTest, RefusesValuesOfAnotherClassAndOtherTypes) {
         {std::nullopt, Value(image), "null assets cannot be cached"},
     }};
     for (const Case& test : cases) {
-        EXPECT_EQ(errorText([&] { cache.set("id", test.type, test.value); }), test.error);
+        EXPECT_EQ(raisedText([&] { cache.set("id", test.type, test.value); }), test.error);
     }
     EXPECT_FALSE(cache.exists("id"));
 }

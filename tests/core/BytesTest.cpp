@@ -8,14 +8,17 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/TemporaryDirectory.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
 #include "kit/core/app/Worker.h"
+#include "tests/support/Errors.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace core::utils {
 namespace {
+
+using test_support::raisedText;
 
 using test_support::TemporaryDirectory;
 
@@ -44,15 +47,6 @@ std::string crowdedDirectory(const TemporaryDirectory& directory) {
     return folder.string();
 }
 
-std::string errorText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.text();
-    }
-    return "no error";
-}
-
 class BytesTest : public testing::Test {
 protected:
     void TearDown() override { app::MainQueue::instance().drain(); }
@@ -71,7 +65,7 @@ TEST_F(BytesTest, AMissingFileOrADirectoryCannotBeRead) {
     const std::string plainDirectory = directory.path().string();
     const std::string crowded = crowdedDirectory(directory);
     for (const std::string& path : {missing, plainDirectory, crowded}) {
-        EXPECT_EQ(errorText([&] { Bytes::readFile(path); }), "Cannot open file " + path);
+        EXPECT_EQ(raisedText([&] { Bytes::readFile(path); }), "Cannot open file " + path);
         EXPECT_EQ(Bytes::fromFile(path), nullptr) << path;
     }
 }

@@ -34,6 +34,25 @@ TEST(Record, KeepsFieldsInInsertionOrderAndReplacesInPlace) {
     EXPECT_EQ(namesOf(record), (std::vector<std::string>{"zeta", "mid", "alpha"}));
 }
 
+TEST(Record, LargeRecordsFindReplaceAndRemoveFieldsLikeSmallOnes) {
+    auto record = Record::create();
+    for (int field = 0; field < 40; ++field) record->set("f" + std::to_string(field), field);
+    record->set("f3", 300);
+    EXPECT_TRUE(record->remove("f10"));
+    EXPECT_FALSE(record->remove("f10"));
+    record->set("f10", 1000);
+    record->set("f39", 3900);
+
+    ASSERT_EQ(record->size(), 40U);
+    EXPECT_EQ(record->get("f3").asInt(), 300);
+    EXPECT_EQ(record->get("f11").asInt(), 11);
+    EXPECT_EQ(record->get("f39").asInt(), 3900);
+    EXPECT_TRUE(record->get("f40").isNull());
+    EXPECT_EQ(record->fields()[10].first, "f11");
+    EXPECT_EQ(record->fields().back().first, "f10");
+    EXPECT_EQ(record->get("f10").asInt(), 1000);
+}
+
 TEST(Record, AMissingFieldReadsAsNullButAFieldSetToNullExists) {
     auto record = Record::create();
     record->set("empty", Value());

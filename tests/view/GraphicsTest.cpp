@@ -174,6 +174,23 @@ TEST(GraphicsTest, ClearEmptiesTheDrawingAndCountsAsAChange) {
     EXPECT_EQ(graphics.bounds(), (geom::Rectangle{0, 0, 1, 1})) << "the pen and fill start over";
 }
 
+TEST(GraphicsTest, BitmapFillPixelChangesFollowCopiesAndStopAtClear) {
+    const auto pixels = BitmapData::create(2, 2);
+    Graphics original;
+    original.beginBitmapFill(pixels);
+    Graphics copy;
+    copy.copyFrom(original);
+
+    const std::uint64_t before = copy.bitmapFillChangeCount();
+    pixels->setPixel32(0, 0, 0xFF00FF00);
+    EXPECT_NE(copy.bitmapFillChangeCount(), before) << "the copy fills with the same pixels";
+
+    copy.clear();
+    const std::uint64_t cleared = copy.bitmapFillChangeCount();
+    pixels->setPixel32(1, 1, 0xFF00FF00);
+    EXPECT_EQ(copy.bitmapFillChangeCount(), cleared) << "a cleared drawing no longer shows them";
+}
+
 TEST(GraphicsTest, GradientStopsPairUpToTheShortestListWithRatiosClamped) {
     Graphics graphics;
     graphics.beginGradientFill(GradientType::Radial, {0xFF0000, 0x00FF00, 0x0000FF}, {1, 0.5}, {-10, 300, 128});

@@ -52,9 +52,9 @@ public:
     void setRotation(double degrees);
     double width() const;
     // Scales horizontally so that the bounds get this width; an object without width stays as it is.
-    void setWidth(double width);
+    virtual void setWidth(double width);
     double height() const;
-    void setHeight(double height);
+    virtual void setHeight(double height);
 
     // Kept within 0 to 1; reads back the value stored.
     double alpha() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kit/view/display/BitmapData.h"
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/CairoPath.h"
 
@@ -15,10 +16,16 @@ template <typename... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// Spelled out for compilers without aggregate deduction (clang 14, which builds the fuzz targets).
+template <typename... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
 void Graphics::append(Command command) {
+    if (const auto* begin = std::get_if<BeginFill>(&command)) {
+        if (const auto* bitmap = std::get_if<BitmapFill>(&begin->fill)) bitmapFills_.push_back(bitmap->bitmapData);
+    }
     commands_.push_back(std::move(command));
     ++changeCount_;
     drawing_.reset();
@@ -111,6 +118,7 @@ void Graphics::drawCircle(double centerX, double centerY, double radius) {
 void Graphics::clear() {
     if (commands_.empty()) return;
     commands_.clear();
+    bitmapFills_.clear();
     ++changeCount_;
     drawing_.reset();
 }
@@ -118,8 +126,16 @@ void Graphics::clear() {
 void Graphics::copyFrom(const Graphics& source) {
     if (&source == this) return;
     commands_ = source.commands_;
+    bitmapFills_ = source.bitmapFills_;
     ++changeCount_;
     drawing_.reset();
+}
+
+std::uint64_t Graphics::bitmapFillChangeCount() const {
+    // Counts only grow, so their sum changes exactly when one of them does.
+    std::uint64_t sum = 0;
+    for (const auto& bitmapData : bitmapFills_) sum += bitmapData->changeCount();
+    return sum;
 }
 
 const GraphicsDrawing& Graphics::drawing() const {

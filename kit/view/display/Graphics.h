@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -94,12 +95,16 @@ public:
 
     // Grows by one on every change; a renderer compares it with the value it saw last.
     std::uint64_t changeCount() const { return changeCount_; }
+    // Grows whenever the pixels of a bitmap that fills part of this drawing change.
+    std::uint64_t bitmapFillChangeCount() const;
 
 private:
     void append(Command command);
 
     std::vector<Command> commands_;
     std::uint64_t changeCount_ = 0;
+    // The bitmap data of the bitmap fills among the commands.
+    std::vector<std::shared_ptr<BitmapData>> bitmapFills_;
     mutable std::optional<GraphicsDrawing> drawing_;
 };
 

@@ -17,12 +17,19 @@ public:
     const std::shared_ptr<Graphics>& graphics() const { return graphics_; }
     geom::Rectangle bounds() const { return graphics_->bounds(); }
     bool hitTest(geom::Point point) const { return graphics_->hitTestPoint(point.x, point.y); }
-    bool changedSinceRender() const { return graphics_->changeCount() != renderedChangeCount_; }
-    void markRendered() { renderedChangeCount_ = graphics_->changeCount(); }
+    bool changedSinceRender() const {
+        return graphics_->changeCount() != renderedChangeCount_ ||
+               graphics_->bitmapFillChangeCount() != renderedBitmapFillChangeCount_;
+    }
+    void markRendered() {
+        renderedChangeCount_ = graphics_->changeCount();
+        renderedBitmapFillChangeCount_ = graphics_->bitmapFillChangeCount();
+    }
 
 private:
     std::shared_ptr<Graphics> graphics_;
     std::uint64_t renderedChangeCount_ = 0;
+    std::uint64_t renderedBitmapFillChangeCount_ = 0;
 };
 
 }  // namespace view::display

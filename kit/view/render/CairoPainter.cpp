@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/CairoPath.h"
 #include "kit/view/render/FillPatterns.h"
+#include "kit/view/render/GradientRaster.h"
 #include "kit/view/render/PixelColorTransform.h"
+#include "kit/view/render/PixelHinting.h"
 
 namespace view::render {
 
@@ -17,27 +20,83 @@ void setMatrix(cairo_t* context, const geom::Matrix& matrix) {
     cairo_set_matrix(context, &cairoMatrix);
 }
 
+// The whole device pixels the current path covers inside the clip; none when it covers none. Call with
+// the identity matrix, so that extents come in device pixels.
+std::optional<PixelArea> pathArea(cairo_t* context) {
+    double pathLeft = 0, pathTop = 0, pathRight = 0, pathBottom = 0;
+    cairo_fill_extents(context, &pathLeft, &pathTop, &pathRight, &pathBottom);
+    double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    cairo_clip_extents(context, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const int left = static_cast<int>(std::floor(std::max(pathLeft, clipLeft)));
+    const int top = static_cast<int>(std::floor(std::max(pathTop, clipTop)));
+    const int right = static_cast<int>(std::ceil(std::min(pathRight, clipRight)));
+    const int bottom = static_cast<int>(std::ceil(std::min(pathBottom, clipBottom)));
+    if (right <= left || bottom <= top) return std::nullopt;
+    return PixelArea{left, top, right - left, bottom - top};
+}
+
+// Fills the current path once with an image of its device pixels made by `makeImage` (which may give
+// null), so the path's antialiased edge applies once.
+template <typename MakeImage>
+void fillWithPixels(cairo_t* context, MakeImage makeImage) {
+    cairo_identity_matrix(context);
+    const std::optional<PixelArea> area = pathArea(context);
+    if (!area) return;
+    const SurfaceHandle image = makeImage(*area);
+    if (!image) return;
+    cairo_set_source_surface(context, image.get(), area->x, area->y);
+    cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_NEAREST);
+    cairo_fill(context);
+}
+
+// The pattern (in the coordinates of `matrix`) painted over `area`, every pixel passed through the
+// colour transform.
+SurfaceHandle transformedPatternImage(cairo_pattern_t* pattern, const geom::Matrix& matrix,
+                                      const geom::ColorTransform& transform, const PixelArea& area) {
+    SurfaceHandle image{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width, area.height)};
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    ContextHandle imageContext{cairo_create(image.get())};
+    geom::Matrix placed = matrix;
+    placed.translate(-area.x, -area.y);
+    setMatrix(imageContext.get(), placed);
+    cairo_set_source(imageContext.get(), pattern);
+    cairo_paint(imageContext.get());
+    imageContext.reset();
+    transformPixels(image.get(), transform);
+    return image;
+}
+
 // Fills the current path with a pattern. A colour transform beyond a plain alpha multiplier is applied to
-// the painted pixels in an offscreen group bounded by the path.
-void fillWithPattern(cairo_t* context, cairo_pattern_t* pattern, const geom::ColorTransform& transform) {
+// the pattern's pixels before they fill the path.
+void fillWithPattern(cairo_t* context, cairo_pattern_t* pattern, const PaintState& state) {
+    const geom::ColorTransform& transform = state.colorTransform;
     if (transform.isIdentity()) {
         cairo_set_source(context, pattern);
         cairo_fill(context);
         return;
     }
-    cairo_clip(context);
     if (transform.isAlphaOnly()) {
+        cairo_clip(context);
         cairo_set_source(context, pattern);
         cairo_paint_with_alpha(context, std::clamp(transform.alphaMultiplier, 0.0, 1.0));
         return;
     }
-    cairo_push_group(context);
-    cairo_set_source(context, pattern);
-    cairo_paint(context);
-    cairo_surface_t* group = cairo_get_group_target(context);
-    if (cairo_surface_get_type(group) == CAIRO_SURFACE_TYPE_IMAGE) transformPixels(group, transform);
-    cairo_pop_group_to_source(context);
-    cairo_paint(context);
+    fillWithPixels(context, [&](const PixelArea& area) {
+        return transformedPatternImage(pattern, state.matrix, transform, area);
+    });
+}
+
+void fillWithGradient(cairo_t* context, const display::Gradient& gradient, const PaintState& state) {
+    if (!gradientNeedsPixels(gradient, state.colorTransform)) {
+        PatternHandle pattern = createGradientPattern(gradient, state.colorTransform);
+        if (!pattern) return;
+        cairo_set_source(context, pattern.get());
+        cairo_fill(context);
+        return;
+    }
+    fillWithPixels(context, [&](const PixelArea& area) {
+        return rasterizeGradient(gradient, gradient.matrix.concatenated(state.matrix), state.colorTransform, area);
+    });
 }
 
 void fillOpaque(cairo_t* context) {
@@ -59,16 +118,13 @@ void paintFill(cairo_t* context, const display::FillItem& item, const PaintState
         setSourceColor(context, transformColor(colorFromRgb(solid->color, solid->alpha), state.colorTransform));
         cairo_fill(context);
     } else if (const auto* gradient = std::get_if<display::GradientFill>(&item.fill)) {
-        PatternHandle pattern = createGradientPattern(gradient->gradient, state.colorTransform);
-        if (!pattern) return;
-        cairo_set_source(context, pattern.get());
-        cairo_fill(context);
+        fillWithGradient(context, gradient->gradient, state);
     } else {
         const auto& bitmap = std::get<display::BitmapFill>(item.fill);
         if (!bitmap.bitmapData) return;
         PatternHandle pattern = createBitmapPattern(*bitmap.bitmapData, bitmap.matrix, bitmap.repeat, bitmap.smoothing);
         if (!pattern) return;
-        fillWithPattern(context, pattern.get(), state.colorTransform);
+        fillWithPattern(context, pattern.get(), state);
     }
 }
 
@@ -111,19 +167,40 @@ double deviceLineWidth(const display::LineStyle& style, const geom::Matrix& matr
     return style.thickness;
 }
 
-void paintStroke(cairo_t* context, const display::StrokeItem& item, const PaintState& state) {
+// A hinted line goes in device pixels, its anchors on the pixel grid and its width in whole pixels.
+void appendHintedLine(cairo_t* context, const display::StrokeItem& item, const geom::Matrix& matrix) {
     const display::LineStyle& style = item.style;
-    SavedState saved(context);
-    setMatrix(context, state.matrix);
-    cairo_new_path(context);
+    const bool scalesWithMatrix = style.thickness > 0 && style.scaleMode == display::LineScaleMode::Normal;
+    const double deviceWidth = scalesWithMatrix
+                                   ? style.thickness * std::sqrt(std::abs(matrix.a * matrix.d - matrix.b * matrix.c))
+                                   : deviceLineWidth(style, matrix);
+    const double width = hintedLineWidth(deviceWidth);
+    cairo_identity_matrix(context);
+    appendOutline(context, hintedOutline(item.outline, matrix, width), OutlineClosing::WhereEndsMeet);
+    cairo_set_line_width(context, width);
+}
+
+void appendLine(cairo_t* context, const display::StrokeItem& item, const geom::Matrix& matrix) {
+    const display::LineStyle& style = item.style;
+    setMatrix(context, matrix);
     appendOutline(context, item.outline, OutlineClosing::WhereEndsMeet);
     if (style.thickness > 0 && style.scaleMode == display::LineScaleMode::Normal) {
         cairo_set_line_width(context, style.thickness);
     } else {
         // The path is already in device space; the width is set after leaving the shape's matrix.
         cairo_identity_matrix(context);
-        cairo_set_line_width(context, deviceLineWidth(style, state.matrix));
+        cairo_set_line_width(context, deviceLineWidth(style, matrix));
     }
+}
+
+void paintStroke(cairo_t* context, const display::StrokeItem& item, const PaintState& state) {
+    const display::LineStyle& style = item.style;
+    SavedState saved(context);
+    cairo_new_path(context);
+    if (style.pixelHinting)
+        appendHintedLine(context, item, state.matrix);
+    else
+        appendLine(context, item, state.matrix);
     cairo_set_line_cap(context, toCap(style.caps));
     cairo_set_line_join(context, toJoin(style.joints));
     cairo_set_miter_limit(context, std::max(1.0, style.miterLimit));
@@ -160,7 +237,7 @@ void paintBitmap(cairo_t* context, const display::BitmapData& bitmapData, displa
     }
     // Padding keeps smoothed edges crisp: the rectangle's edge, not the sampling, bounds the picture.
     PatternHandle pattern = createBitmapPattern(bitmapData, geom::Matrix{}, display::BitmapRepeat::Clamp, smoothing);
-    fillWithPattern(context, pattern.get(), state.colorTransform);
+    fillWithPattern(context, pattern.get(), state);
 }
 
 }  // namespace view::render

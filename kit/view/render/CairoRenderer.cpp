@@ -2,39 +2,27 @@
 
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/Graphics.h"
+#include "kit/view/render/BlendModes.h"
+#include "kit/view/render/FilterPainter.h"
 #include "kit/view/render/PixelColorTransform.h"
 
 namespace view::render {
 
 namespace {
 
-// The cairo operators that match a blend mode; the others composite normally for now.
-cairo_operator_t blendOperator(display::BlendMode mode) {
-    using Mode = display::BlendMode;
-    switch (mode.value()) {
-        case Mode::Add:
-            return CAIRO_OPERATOR_ADD;
-        case Mode::Alpha:
-            return CAIRO_OPERATOR_DEST_IN;
-        case Mode::Darken:
-            return CAIRO_OPERATOR_DARKEN;
-        case Mode::Difference:
-            return CAIRO_OPERATOR_DIFFERENCE;
-        case Mode::Erase:
-            return CAIRO_OPERATOR_DEST_OUT;
-        case Mode::Hardlight:
-            return CAIRO_OPERATOR_HARD_LIGHT;
-        case Mode::Lighten:
-            return CAIRO_OPERATOR_LIGHTEN;
-        case Mode::Multiply:
-            return CAIRO_OPERATOR_MULTIPLY;
-        case Mode::Overlay:
-            return CAIRO_OPERATOR_OVERLAY;
-        case Mode::Screen:
-            return CAIRO_OPERATOR_SCREEN;
-        default:
-            return CAIRO_OPERATOR_OVER;
-    }
+geom::Rectangle clipExtents(cairo_t* context) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(context, &left, &top, &right, &bottom);
+    return {left, top, right - left, bottom - top};
+}
+
+// An image covering a region of frame pixels, placed there by its device offset.
+SurfaceHandle layerSurface(const geom::Rectangle& region) {
+    const int width = std::max(0, static_cast<int>(region.width));
+    const int height = std::max(0, static_cast<int>(region.height));
+    SurfaceHandle surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)};
+    cairo_surface_set_device_offset(surface.get(), -region.x, -region.y);
+    return surface;
 }
 
 }  // namespace
@@ -50,6 +38,7 @@ void CairoRenderer::beginFrame(const FrameSetup& setup) {
     targets_ = {{frameContext_.get(), PaintMode::Color}};
     masks_.clear();
     layers_.clear();
+    filterSpace_ = {setup.rootMatrix};
 
     SavedState saved(context());
     cairo_set_operator(context(), CAIRO_OPERATOR_SOURCE);
@@ -68,6 +57,10 @@ void CairoRenderer::drawGraphics(const display::Graphics& graphics, const Render
 void CairoRenderer::drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
                                const RenderState& state) {
     paintBitmap(context(), bitmapData, smoothing, paintState(state));
+}
+
+void CairoRenderer::drawTextField(const text::TextField& field, const RenderState& state) {
+    textFieldPainter_.paint(context(), field, paintState(state));
 }
 
 void CairoRenderer::beginMask() {
@@ -101,23 +94,34 @@ void CairoRenderer::endMask() {
     cairo_mask_surface(context(), mask.coverage.get(), 0, 0);
 }
 
+// A layer is an image of its own, no larger than its content and its filters' reach, cut to what can
+// still show (off the frame too, as far as a filter can bring pixels in); its filters, colour transform
+// and blend mode apply when it ends.
 void CairoRenderer::beginLayer(const LayerEffects& effects) {
-    layers_.push_back(effects);
-    cairo_push_group(context());
+    const FilterMargins margins = filterMargins(effects.filters, filterSpace_);
+    const geom::Rectangle region = layerRegion(effects.bounds, clipExtents(context()), margins);
+    OpenLayer layer{effects, layerSurface(region), {}};
+    layer.context.reset(cairo_create(layer.surface.get()));
+    targets_.push_back({layer.context.get(), PaintMode::Color});
+    layers_.push_back(std::move(layer));
 }
 
 void CairoRenderer::endLayer() {
-    // Filters on the layer's pixels go here, before it is composited.
-    const LayerEffects effects = std::move(layers_.back());
+    OpenLayer layer = std::move(layers_.back());
     layers_.pop_back();
-    PatternHandle content{cairo_pop_group(context())};
-    SavedState saved(context());
-    cairo_set_source(context(), content.get());
-    cairo_set_operator(context(), blendOperator(effects.blendMode));
-    cairo_paint(context());
+    targets_.pop_back();
+    layer.context.reset();
+    cairo_surface_t* pixels = layer.surface.get();
+    cairo_surface_flush(pixels);
+    if (cairo_image_surface_get_width(pixels) <= 0 || cairo_image_surface_get_height(pixels) <= 0) return;
+    applyFilters(pixels, layer.effects.filters, filterSpace_, blurWorkspace_);
+    if (!layer.effects.colorTransform.isIdentity()) transformPixels(pixels, layer.effects.colorTransform);
+    const Backdrop backdrop = cairo_get_group_target(context()) == surface_.get() ? Backdrop::Frame : Backdrop::Group;
+    compositeLayer(context(), pixels, layer.effects.blendMode, backdrop);
 }
 
 void CairoRenderer::endFrame() {
+    textFieldPainter_.endFrame();
     targets_.clear();
     frameContext_.reset();
     cairo_surface_flush(surface_.get());

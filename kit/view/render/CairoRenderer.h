@@ -5,12 +5,15 @@
 
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/CairoPainter.h"
+#include "kit/view/render/FilterGeometry.h"
 #include "kit/view/render/Renderer.h"
+#include "kit/view/render/TextFieldPainter.h"
 
 namespace view::render {
 
 // Draws into one premultiplied ARGB32 image surface per frame, kept until the next frame begins.
 // Masks are drawn as coverage into A8 surfaces; the masked content goes through an offscreen group.
+// Layers (filters, blend modes) are offscreen images sized to their content and filter reach.
 class CairoRenderer : public Renderer {
 public:
     CairoRenderer() = default;
@@ -19,6 +22,7 @@ public:
     void drawGraphics(const display::Graphics& graphics, const RenderState& state) override;
     void drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
                     const RenderState& state) override;
+    void drawTextField(const text::TextField& field, const RenderState& state) override;
     void beginMask() override;
     void beginMaskedContent() override;
     void endMask() override;
@@ -51,7 +55,16 @@ private:
         bool contentBegun = false;
     };
     std::vector<PendingMask> masks_;
-    std::vector<LayerEffects> layers_;
+    // The layers begun, innermost last: their effects and the image their content is drawn into.
+    struct OpenLayer {
+        LayerEffects effects;
+        SurfaceHandle surface;
+        ContextHandle context;
+    };
+    std::vector<OpenLayer> layers_;
+    FilterSpace filterSpace_;
+    BlurWorkspace blurWorkspace_;
+    TextFieldPainter textFieldPainter_;
 };
 
 }  // namespace view::render

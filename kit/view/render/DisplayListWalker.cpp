@@ -1,18 +1,24 @@
 #include "kit/view/render/DisplayListWalker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/view/display/Bitmap.h"
 #include "kit/view/display/DisplayObjectContainer.h"
 #include "kit/view/display/Graphics.h"
+#include "kit/view/display/Sprite.h"
+#include "kit/view/render/LayerBounds.h"
+#include "kit/view/text/TextField.h"
 
 namespace view::render {
 
 namespace {
 
+// Filters and blend modes act on the object's pixels as a whole; a layer also gathers its children
+// before its alpha applies, so overlapping children do not show through each other.
 bool needsLayer(const display::DisplayObject& object) {
     const auto mode = object.blendMode().value();
-    const bool blends = mode != display::BlendMode::Normal && mode != display::BlendMode::Layer;
+    const bool blends = mode != display::BlendMode::Normal && mode != display::BlendMode::Shader;
     return blends || !object.filters().empty();
 }
 
@@ -79,10 +85,52 @@ void DisplayListWalker::renderMasked(const display::DisplayObject& object, Trans
 }
 
 void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, TransformStack& stack) {
-    std::optional<LayerScope> layer;
-    if (needsLayer(object)) layer.emplace(renderer_, LayerEffects{object.blendMode(), object.filters()});
+    if (!needsLayer(object)) {
+        renderOwnAndChildren(object, stack);
+        return;
+    }
+    const RenderState& state = stack.top();
+    LayerScope layer(renderer_, {object.blendMode(), object.filters(), state.colorTransform,
+                                 layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_})});
+    TransformStack::LayerScope inside(stack);
+    renderOwnAndChildren(object, stack);
+}
+
+void DisplayListWalker::renderOwnAndChildren(const display::DisplayObject& object, TransformStack& stack) {
+    if (const auto* sprite = dynamic_cast<const display::Sprite*>(&object)) {
+        if (const std::optional<Scale9Grid> grid = Scale9Grid::of(*sprite)) {
+            renderThroughGrid(object, *grid, stack);
+            return;
+        }
+    }
     renderContent(object, stack.top());
     for (const auto& child : object.displayedChildren()) renderObject(*child, stack);
+}
+
+// The sprite's own drawing and its plain shape children go through the grid; other children are drawn
+// as they are. A timeline gives a sprite with a grid a copy of its lowest shape as its own drawing;
+// that copy is left out, so the shape is painted once, where it stands.
+void DisplayListWalker::renderThroughGrid(const display::DisplayObject& sprite, const Scale9Grid& grid,
+                                          TransformStack& stack) {
+    const auto drawMapped = [&](const display::Graphics& source, const geom::Matrix& placement) {
+        display::Graphics mapped;
+        grid.map(source, placement, mapped);
+        if (!mapped.isEmpty()) renderer_.drawGraphics(mapped, stack.top());
+    };
+    const display::Graphics& own = *sprite.contentGraphics();
+    const auto children = sprite.displayedChildren();
+    const bool ownIsShapeCopy = !own.isEmpty() && std::ranges::any_of(children, [&](const auto& child) {
+        return Scale9Grid::stretches(*child) && child->contentGraphics()->commands() == own.commands();
+    });
+    if (!ownIsShapeCopy) drawMapped(own, {});
+    for (const auto& child : children) {
+        if (!Scale9Grid::stretches(*child)) {
+            renderObject(*child, stack);
+            continue;
+        }
+        TransformStack::Scope scope(stack, {}, child->colorTransform());
+        drawMapped(*child->contentGraphics(), child->matrix());
+    }
 }
 
 void DisplayListWalker::renderContent(const display::DisplayObject& object, const RenderState& state) {
@@ -94,6 +142,7 @@ void DisplayListWalker::renderContent(const display::DisplayObject& object, cons
         renderer_.drawBitmap(*bitmap->bitmapData(),
                              bitmap->smoothing() ? display::Smoothing::On : display::Smoothing::Off, placed);
     }
+    if (const auto* field = dynamic_cast<const text::TextField*>(&object)) renderer_.drawTextField(*field, state);
 }
 
 // A mask sits where its own parents put it, whatever object it clips; only its shape counts, so its

@@ -2,6 +2,7 @@
 
 #include "kit/view/display/DisplayObject.h"
 #include "kit/view/render/Renderer.h"
+#include "kit/view/render/Scale9Grid.h"
 #include "kit/view/render/TransformStack.h"
 
 namespace view::render {
@@ -19,7 +20,10 @@ private:
     void renderObject(const display::DisplayObject& object, TransformStack& stack);
     void renderMasked(const display::DisplayObject& object, TransformStack& stack);
     void renderWithEffects(const display::DisplayObject& object, TransformStack& stack);
+    // The object's own drawing and its children, through its scale-9 grid when it has one.
+    void renderOwnAndChildren(const display::DisplayObject& object, TransformStack& stack);
     void renderContent(const display::DisplayObject& object, const RenderState& state);
+    void renderThroughGrid(const display::DisplayObject& sprite, const Scale9Grid& grid, TransformStack& stack);
     void renderMaskShape(const display::DisplayObject& mask);
     void renderCoverage(const display::DisplayObject& object, TransformStack& stack);
 

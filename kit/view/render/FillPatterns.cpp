@@ -12,48 +12,11 @@ namespace {
 
 using display::GradientStop;
 
-// Stops added between two neighbours when colours blend in linear light; cairo blends in sRGB only.
-constexpr int LINEAR_LIGHT_STEPS = 8;
-
-double toLinearLight(double channel) {
-    const double value = channel / 255;
-    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-}
-
-double fromLinearLight(double value) {
-    const double encoded = value <= 0.0031308 ? value * 12.92 : 1.055 * std::pow(value, 1 / 2.4) - 0.055;
-    return std::clamp(encoded * 255, 0.0, 255.0);
-}
-
-struct PatternStop {
-    double offset;
-    ColorValue color;
-};
-
-std::vector<PatternStop> patternStops(const display::Gradient& gradient) {
+std::vector<GradientStop> sortedStops(const display::Gradient& gradient) {
     std::vector<GradientStop> stops = gradient.stops;
     std::stable_sort(stops.begin(), stops.end(),
                      [](const GradientStop& left, const GradientStop& right) { return left.ratio < right.ratio; });
-    std::vector<PatternStop> result;
-    for (std::size_t index = 0; index < stops.size(); ++index) {
-        const ColorValue color = colorFromRgb(stops[index].color, stops[index].alpha);
-        const double offset = stops[index].ratio / 255;
-        if (gradient.interpolationMethod == display::InterpolationMethod::LinearRgb && index > 0) {
-            const PatternStop previous = result.back();
-            for (int step = 1; step < LINEAR_LIGHT_STEPS; ++step) {
-                const double share = double(step) / LINEAR_LIGHT_STEPS;
-                const auto blend = [share](double from, double to) {
-                    return fromLinearLight(toLinearLight(from) + (toLinearLight(to) - toLinearLight(from)) * share);
-                };
-                result.push_back({previous.offset + (offset - previous.offset) * share,
-                                  {blend(previous.color.red, color.red), blend(previous.color.green, color.green),
-                                   blend(previous.color.blue, color.blue),
-                                   previous.color.alpha + (color.alpha - previous.color.alpha) * share}});
-            }
-        }
-        result.push_back({offset, color});
-    }
-    return result;
+    return stops;
 }
 
 cairo_extend_t toExtend(display::SpreadMethod spreadMethod) {
@@ -99,9 +62,9 @@ PatternHandle createGradientPattern(const display::Gradient& gradient, const geo
     } else {
         pattern.reset(cairo_pattern_create_linear(-GRADIENT_HALF_SIZE, 0, GRADIENT_HALF_SIZE, 0));
     }
-    for (const PatternStop& stop : patternStops(gradient)) {
-        const ColorValue color = transformColor(stop.color, transform);
-        cairo_pattern_add_color_stop_rgba(pattern.get(), stop.offset, color.red / 255, color.green / 255,
+    for (const GradientStop& stop : sortedStops(gradient)) {
+        const ColorValue color = transformColor(colorFromRgb(stop.color, stop.alpha), transform);
+        cairo_pattern_add_color_stop_rgba(pattern.get(), stop.ratio / 255, color.red / 255, color.green / 255,
                                           color.blue / 255, color.alpha);
     }
     cairo_pattern_set_extend(pattern.get(), toExtend(gradient.spreadMethod));

@@ -12,8 +12,9 @@ namespace view::render {
 // Half the side of the unit gradient square.
 inline constexpr double GRADIENT_HALF_SIZE = 819.2;
 
-// A pattern in shape coordinates for the gradient, its stops passed through the colour transform.
-// Null when the gradient has no stops or its matrix cannot be inverted.
+// A pattern in shape coordinates for the gradient, blended in sRGB between its stops passed through the
+// colour transform (exact only where gradientNeedsPixels says no). Null when the gradient has no stops
+// or its matrix cannot be inverted.
 PatternHandle createGradientPattern(const display::Gradient& gradient, const geom::ColorTransform& transform);
 
 // A pattern in shape coordinates over the bitmap's pixels mapped by `matrix`; null when the matrix cannot

@@ -3,14 +3,14 @@
 #include <sstream>
 
 #include "kit/view/display/BitmapData.h"
+#include "kit/view/text/TextField.h"
 
 namespace view::render {
 
-std::string RecordingRenderer::describe(const RenderState& state) const {
+namespace {
+
+std::string describeColorTransform(const geom::ColorTransform& ct) {
     std::ostringstream text;
-    const geom::Matrix& m = state.matrix;
-    text << "matrix(" << m.a << ' ' << m.b << ' ' << m.c << ' ' << m.d << ' ' << m.tx << ' ' << m.ty << ')';
-    const geom::ColorTransform& ct = state.colorTransform;
     if (ct.isAlphaOnly()) {
         if (ct.alphaMultiplier != 1) text << " alpha " << ct.alphaMultiplier;
     } else {
@@ -18,6 +18,16 @@ std::string RecordingRenderer::describe(const RenderState& state) const {
              << ct.alphaMultiplier << ' ' << ct.redOffset << ' ' << ct.greenOffset << ' ' << ct.blueOffset << ' '
              << ct.alphaOffset << ')';
     }
+    return text.str();
+}
+
+}  // namespace
+
+std::string RecordingRenderer::describe(const RenderState& state) const {
+    std::ostringstream text;
+    const geom::Matrix& m = state.matrix;
+    text << "matrix(" << m.a << ' ' << m.b << ' ' << m.c << ' ' << m.d << ' ' << m.tx << ' ' << m.ty << ')';
+    text << describeColorTransform(state.colorTransform);
     return text.str();
 }
 
@@ -45,6 +55,14 @@ void RecordingRenderer::drawBitmap(const display::BitmapData& bitmapData, displa
     calls_.push_back(text.str());
 }
 
+void RecordingRenderer::drawTextField(const text::TextField& field, const RenderState& state) {
+    statesDrawn_.push_back(state);
+    std::ostringstream text;
+    text << "textField " << field.boxWidth() << 'x' << field.boxHeight() << " \"" << field.text().substr(0, 40)
+         << "\" " << describe(state);
+    calls_.push_back(text.str());
+}
+
 void RecordingRenderer::beginMask() {
     calls_.push_back("beginMask");
 }
@@ -58,8 +76,14 @@ void RecordingRenderer::endMask() {
 }
 
 void RecordingRenderer::beginLayer(const LayerEffects& effects) {
-    calls_.push_back("beginLayer " + std::string(effects.blendMode.toString()) + " filters " +
-                     std::to_string(effects.filters.size()));
+    std::ostringstream text;
+    text << "beginLayer " << effects.blendMode.toString() << " filters " << effects.filters.size()
+         << describeColorTransform(effects.colorTransform);
+    if (effects.bounds) {
+        const geom::Rectangle& bounds = *effects.bounds;
+        text << " bounds(" << bounds.x << ' ' << bounds.y << ' ' << bounds.width << ' ' << bounds.height << ')';
+    }
+    calls_.push_back(text.str());
 }
 
 void RecordingRenderer::endLayer() {

@@ -14,6 +14,7 @@ public:
     void drawGraphics(const display::Graphics& graphics, const RenderState& state) override;
     void drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
                     const RenderState& state) override;
+    void drawTextField(const text::TextField& field, const RenderState& state) override;
     void beginMask() override;
     void beginMaskedContent() override;
     void endMask() override;
@@ -22,7 +23,8 @@ public:
     void endFrame() override;
 
     // Lines such as "graphics #1 matrix(1 0 0 1 10 20) alpha 0.5", "bitmap 4x4 smooth matrix(...)",
-    // "beginMask", "beginLayer multiply filters 1".
+    // "textField 100x25 \"Hello\" matrix(...)",
+    // "beginMask", "beginLayer multiply filters 1 alpha 0.5 bounds(0 0 10 10)".
     const std::vector<std::string>& calls() const { return calls_; }
     // The drawings passed, in order, to find them by identity.
     const std::vector<const display::Graphics*>& graphicsDrawn() const { return graphicsDrawn_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kit/view/display/BlendMode.h"
@@ -8,11 +9,16 @@
 #include "kit/view/filters/BitmapFilter.h"
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/geom/Matrix.h"
+#include "kit/view/geom/Rectangle.h"
 
 namespace view::display {
 class BitmapData;
 class Graphics;
 }  // namespace view::display
+
+namespace view::text {
+class TextField;
+}
 
 namespace view::render {
 
@@ -36,6 +42,10 @@ struct FrameSetup {
 struct LayerEffects {
     display::BlendMode blendMode;
     std::vector<filters::BitmapFilter> filters;
+    // Applied to the layer's pixels as a whole, after its filters; the draws inside it start afresh.
+    geom::ColorTransform colorTransform;
+    // Where the layer's content lies in frame pixels, before its own filters spread it; none: anywhere.
+    std::optional<geom::Rectangle> bounds;
 };
 
 // The drawing calls a display list turns into. Masks and layers nest:
@@ -50,6 +60,8 @@ public:
     // The bitmap's pixels from (0, 0) to (width, height), mapped by the state's matrix.
     virtual void drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
                             const RenderState& state) = 0;
+    // The field's box, background, text, caret and border, clipped to the box and mapped by the matrix.
+    virtual void drawTextField(const text::TextField& field, const RenderState& state) = 0;
     virtual void beginMask() = 0;
     virtual void beginMaskedContent() = 0;
     virtual void endMask() = 0;

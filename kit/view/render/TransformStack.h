@@ -30,6 +30,21 @@ public:
         TransformStack& stack_;
     };
 
+    // Inside an offscreen layer: the same place, and colours drawn as they are, since the layer's
+    // colour transform applies to its pixels as a whole.
+    class LayerScope {
+    public:
+        explicit LayerScope(TransformStack& stack) : stack_(stack) {
+            stack_.states_.push_back({stack_.top().matrix, {}});
+        }
+        ~LayerScope() { stack_.states_.pop_back(); }
+        LayerScope(const LayerScope&) = delete;
+        LayerScope& operator=(const LayerScope&) = delete;
+
+    private:
+        TransformStack& stack_;
+    };
+
 private:
     std::vector<RenderState> states_;
 };

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/core/Json.h"
 #include "kit/core/app/MainQueue.h"
 #include "kit/view/render/CairoHandles.h"
 #include "tests/animation/support/BundleBuilder.h"
+#include "tests/animation/support/TextData.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tests/support/render/ImageComparison.h"
+#include "tests/support/render/GoldenImage.h"
 #include "tools/merrowin-render/RenderTool.h"
 
 namespace {
@@ -68,8 +70,9 @@ BundleBuilder solidFills() {
 BundleBuilder linearGradient() {
     LibraryData data;
     ShapeCommands commands;
-    commands.beginGradientFill("linear", {0xFF0000, 0x00FF00, 0x0000FF}, {1, 1, 0.25}, {0, 128, 255},
-                               gradientBox(20, 20, 160, 110))
+    commands
+        .beginGradientFill("linear", {0xFF0000, 0x00FF00, 0x0000FF}, {1, 1, 0.25}, {0, 128, 255},
+                           gradientBox(20, 20, 160, 110))
         .rectangle(20, 20, 160, 110)
         .endFill();
     data.shape(1, commands);
@@ -153,8 +156,8 @@ BundleBuilder bitmapWithAlphaMask() {
                       test_support::PngChannels::RGB));
     builder.image("images/picture-alpha.png",
                   test_support::encodePng(
-                      PICTURE_WIDTH, PICTURE_HEIGHT,
-                      [](int x, int y) { return maskLevel(x, y) * 0x010101u; }, test_support::PngChannels::RGB));
+                      PICTURE_WIDTH, PICTURE_HEIGHT, [](int x, int y) { return maskLevel(x, y) * 0x010101u; },
+                      test_support::PngChannels::RGB));
     return builder;
 }
 
@@ -166,14 +169,33 @@ BundleBuilder nestedClip() {
     circle.beginFill(0xF08020).circle(40, 40, 15).endFill();
     data.shape(2, circle);
     data.shape(3, ShapeCommands::filledRectangle(0, 0, 200, 20, 0x30A030));
-    data.sprite(10, {{{FrameObjectData::place(1, 1, 1), FrameObjectData::place(2, 2, 2)}},
-                     {{FrameObjectData::remove(2)}}});
+    data.sprite(10,
+                {{{FrameObjectData::place(1, 1, 1), FrameObjectData::place(2, 2, 2)}}, {{FrameObjectData::remove(2)}}});
     const double turn = std::numbers::pi / 6;
-    data.rootSprite(100, {{{FrameObjectData::place(1, 3, 1).at(0, 110), FrameObjectData::place(2, 10, 2).at(10, 10),
-                            FrameObjectData::place(3, 10, 3).at(70, 10)}},
-                          {{FrameObjectData::update(3).withMatrix(
-                              {std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn), twips(100) * 1.0,
-                               twips(20) * 1.0})}}});
+    data.rootSprite(
+        100, {{{FrameObjectData::place(1, 3, 1).at(0, 110), FrameObjectData::place(2, 10, 2).at(10, 10),
+                FrameObjectData::place(3, 10, 3).at(70, 10)}},
+              {{FrameObjectData::update(3).withMatrix({std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn),
+                                                       twips(100) * 1.0, twips(20) * 1.0})}}});
+    return bundleOf(data);
+}
+
+// A sprite with a scale-9 grid, at its natural size and stretched: the half-transparent panel keeps its
+// corner dot and border ends at their size and shows once, though the timeline also copies it into the
+// sprite's own drawing.
+BundleBuilder scale9Sprite() {
+    LibraryData data;
+    ShapeCommands panel;
+    panel.lineStyle(2, 0x204080).beginFill(0x4070D0, 0.6).rectangle(0, 0, 60, 40).endFill();
+    panel.lineStyleNone().beginFill(0xD03030).circle(7, 7, 4).endFill();
+    panel.lineStyle(1, 0x208040).moveTo(twips(12), twips(20)).curveTo(twips(30), 0, twips(48), twips(20));
+    data.shape(1, panel);
+    const std::size_t sprite = data.sprite(20, {{{FrameObjectData::place(1, 1, 1)}}});
+    data.scale9Grid(sprite, 14, 14, 32, 12);
+    data.rootSprite(100,
+                    {{{FrameObjectData::place(1, 20, 1).at(10, 10),
+                       FrameObjectData::place(2, 20, 2).withMatrix(MatrixData::scaleThenTranslate(1.8, 2, 10, 60)),
+                       FrameObjectData::place(3, 20, 3).withMatrix(MatrixData::scaleThenTranslate(1.6, 1, 80, 10))}}});
     return bundleOf(data);
 }
 
@@ -231,9 +253,58 @@ BundleBuilder removedAndPlacedAgain() {
     return bundleOf(data);
 }
 
+// Dynamic text fields as the timeline makes them: a bordered field with an offset, a wrapped
+// multi-line centred field, HTML text, and a scaled password field.
+BundleBuilder dynamicTexts() {
+    LibraryData data;
+    data.record(core::json::parse(R"({"type": 2, "id": 1, "rect": [100, 40, 3600, 560], "fontName": "_sans",
+        "fontHeight": 300, "color": 2113696, "border": true, "text": "Bordered"})"));
+    data.record(core::json::parse(R"({"type": 2, "id": 2, "rect": [-40, -40, 3600, 1400], "fontName": "_serif",
+        "fontHeight": 260, "multiline": true, "wordWrap": true, "align": "center", "leading": 40,
+        "text": "Centred words that wrap onto lines"})"));
+    data.record(core::json::parse(R"({"type": 2, "id": 3, "rect": [-40, -40, 3600, 600], "fontName": "_sans",
+        "fontHeight": 280, "html": true,
+        "text": "<b>Bold</b> <font color=\"#C02020\">red</font> <i>it</i>"})"));
+    data.record(core::json::parse(R"({"type": 2, "id": 4, "rect": [-40, -40, 1600, 500], "fontName": "_typewriter",
+        "fontHeight": 240, "password": true, "border": true, "text": "secret"})"));
+    data.rootSprite(
+        100, {{{FrameObjectData::place(1, 1, 1).at(10, 10), FrameObjectData::place(2, 2, 2).at(10, 50),
+                FrameObjectData::place(3, 3, 3).at(10, 112),
+                FrameObjectData::place(4, 4, 4).withMatrix(MatrixData::scaleThenTranslate(1.5, 1.5, 110, 110))}}});
+    return bundleOf(data);
+}
+
+// Filters and blend modes as the library data gives them: a blur, a drop shadow and a glow above;
+// multiply, screen, and difference after a red-blue swap over a grey backdrop.
+BundleBuilder filtersAndBlendModes() {
+    LibraryData data;
+    ShapeCommands badge = ShapeCommands::filledRectangle(0, 0, 40, 40, 0x3070D0);
+    badge.beginFill(0xF08020).rectangle(20, 20, 16, 16).endFill();
+    data.shape(1, badge);
+    ShapeCommands backdrop = ShapeCommands::filledRectangle(0, 75, 200, 70, 0x808080);
+    backdrop.beginFill(0xE0E0E0).rectangle(0, 110, 200, 35).endFill();
+    data.shape(2, backdrop);
+    const auto placed = [](int id, double x, double y) { return FrameObjectData::place(id, 1, id).at(x, y); };
+    data.rootSprite(
+        100,
+        {{{
+            FrameObjectData::place(10, 2, 10),
+            placed(11, 15, 15).withFilters(core::json::parse("[[0, 6, 6, 2]]")),
+            placed(12, 80, 15).withFilters(core::json::parse("[[2, 5, 45, 0, 0.7, 4, 4, 1, 2, false, false, false]]")),
+            placed(13, 145, 15).withFilters(core::json::parse("[[3, 16711680, 1, 8, 8, 2, 2]]")),
+            placed(14, 15, 90).withBlendMode("multiply"),
+            placed(15, 80, 90).withBlendMode("screen"),
+            placed(16, 145, 90)
+                .withBlendMode("difference")
+                .withFilters(core::json::parse("[[1, [0,0,1,0,0, 0,1,0,0,0, 1,0,0,0,0, 0,0,0,1,0]]]")),
+        }}});
+    return bundleOf(data);
+}
+
 const std::vector<BundleCase>& bundleCases() {
     static const std::vector<BundleCase> cases{
         {"fill_solid", solidFills},
+        {"dynamic_texts", dynamicTexts, 1, 1, 24},
         {"fill_linear_gradient", linearGradient},
         {"fill_radial_gradient", radialGradient},
         {"fill_bitmap", bitmapFill},
@@ -244,6 +315,9 @@ const std::vector<BundleCase>& bundleCases() {
         {"tinted_before_removal", removedAndPlacedAgain, 1},
         {"removed_frame", removedAndPlacedAgain, 2},
         {"placed_again", removedAndPlacedAgain, 3},
+        {"scale9_sprite", scale9Sprite},
+        {"static_text_glyph_outlines", test_support::glyphOutlineTextBundle},
+        {"filters_and_blend_modes", filtersAndBlendModes},
     };
     return cases;
 }
@@ -264,8 +338,7 @@ protected:
 };
 
 // Writes the bundle to a file, renders its frame with the tool and compares the PNG the tool wrote
-// with expected.png. A missing or different expected image fails and leaves actual.png (and
-// difference.png) in the case folder for a reviewer to look at and lock.
+// with the case's expected image.
 TEST_P(BundleRenderTest, MatchesExpectedImage) {
     const BundleCase& bundleCase = GetParam();
     test_support::TemporaryDirectory directory;
@@ -275,37 +348,16 @@ TEST_P(BundleRenderTest, MatchesExpectedImage) {
 
     std::ostringstream out;
     std::ostringstream errors;
-    const int exitCode = render_tool::runTool({bundlePath, outputFolder.string(), "--frames",
-                                               std::to_string(bundleCase.frame), "--size", STAGE_SIZE, "--scale",
-                                               numberText(bundleCase.scale)},
-                                              out, errors);
+    const int exitCode =
+        render_tool::runTool({bundlePath, outputFolder.string(), "--frames", std::to_string(bundleCase.frame), "--size",
+                              STAGE_SIZE, "--scale", numberText(bundleCase.scale)},
+                             out, errors);
     ASSERT_EQ(exitCode, render_tool::EXIT_WRITTEN) << errors.str();
     const fs::path renderedPath = outputFolder / render_tool::frameFileName(bundleCase.frame);
-    ASSERT_TRUE(fs::exists(renderedPath));
-
-    const fs::path folder = caseFolder(bundleCase.name);
-    const fs::path actualPath = folder / "actual.png";
-    const fs::path differencePath = folder / "difference.png";
-    fs::create_directories(folder);
-    fs::remove(actualPath);
-    fs::remove(differencePath);
-    const fs::path expectedPath = folder / "expected.png";
-    if (!fs::exists(expectedPath)) {
-        fs::copy_file(renderedPath, actualPath);
-        FAIL() << "no expected image; wrote " << actualPath;
-    }
     view::render::SurfaceHandle rendered{cairo_image_surface_create_from_png(renderedPath.c_str())};
-    view::render::SurfaceHandle expected{cairo_image_surface_create_from_png(expectedPath.c_str())};
     ASSERT_EQ(cairo_surface_status(rendered.get()), CAIRO_STATUS_SUCCESS) << renderedPath;
-    ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS) << expectedPath;
-
-    const auto result = view::render::testing::compareImages(rendered.get(), expected.get(), bundleCase.tolerance,
-                                                             differencePath.string());
-    if (!result.sizesMatch || result.pixelsOverTolerance > 0) fs::copy_file(renderedPath, actualPath);
-    EXPECT_TRUE(result.sizesMatch) << "the frame's size differs from " << expectedPath;
-    EXPECT_EQ(result.pixelsOverTolerance, 0)
-        << "largest channel difference " << result.largestDifference << "; see " << actualPath << " and "
-        << differencePath;
+    view::render::testing::expectMatchesExpectedImage(rendered.get(), caseFolder(bundleCase.name),
+                                                      bundleCase.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BundleRenderTest, ::testing::ValuesIn(bundleCases()),
@@ -314,14 +366,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BundleRenderTest, ::testing::ValuesIn(bundleCase
 TEST(BundleRenderCaseFolders, EveryFolderHasACase) {
     std::set<std::string> names;
     for (const BundleCase& bundleCase : bundleCases()) names.insert(bundleCase.name);
-    const fs::path root = fs::path(MERROWIN_TEST_DATA) / "anim-render";
-    if (!fs::exists(root)) return;
-    for (const auto& entry : fs::directory_iterator(root)) {
-        if (entry.is_directory()) {
-            EXPECT_TRUE(names.count(entry.path().filename().string()))
-                << entry.path() << " has no case that builds its bundle";
-        }
-    }
+    view::render::testing::expectEveryFolderHasACase(fs::path(MERROWIN_TEST_DATA) / "anim-render", names);
 }
 
 }  // namespace

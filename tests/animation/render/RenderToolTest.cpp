@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "kit/core/app/MainQueue.h"
+#include "kit/view/render/CairoHandles.h"
 #include "tests/animation/support/BundleBuilder.h"
+#include "tests/animation/support/TextData.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/render/GoldenImage.h"
 #include "tools/merrowin-render/RenderOptions.h"
 #include "tools/merrowin-render/RenderTool.h"
 
@@ -218,6 +221,22 @@ TEST(RenderToolBinary, PrintsInfoAndReportsBadBundlesAndArguments) {
     const ProcessResult usage = runBinary(directory, "'" + bundle + "'");
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_NE(usage.errors.find(render_tool::USAGE), std::string::npos) << usage.errors;
+}
+
+// The built tool draws a static text from its font's outlines as the in-process render test does.
+TEST(RenderToolBinary, DrawsStaticTextFromGlyphOutlines) {
+    test_support::TemporaryDirectory directory;
+    const std::string bundle = directory.file("text.zip");
+    test_support::glyphOutlineTextBundle().writeTo(bundle);
+    const ProcessResult result =
+        runBinary(directory, "'" + bundle + "' '" + directory.file("out") + "' --size 200x150");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+
+    const fs::path rendered = fs::path(directory.file("out")) / render_tool::frameFileName(1);
+    view::render::SurfaceHandle renderedImage{cairo_image_surface_create_from_png(rendered.c_str())};
+    ASSERT_EQ(cairo_surface_status(renderedImage.get()), CAIRO_STATUS_SUCCESS) << rendered;
+    view::render::testing::expectMatchesExpectedImage(
+        renderedImage.get(), fs::path(MERROWIN_TEST_DATA) / "anim-render" / "static_text_glyph_outlines", 2);
 }
 
 #endif

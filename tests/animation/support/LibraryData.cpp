@@ -24,6 +24,14 @@ core::ArrayPtr arrayOf(const std::vector<Number>& numbers) {
     return array;
 }
 
+core::RecordPtr spriteValue(int id, const std::vector<FrameData>& frames) {
+    core::ArrayPtr frameValues = core::makeArray();
+    for (const FrameData& frame : frames) frameValues->push_back(frame.toValue());
+    core::RecordPtr spriteRecord = symbolRecord(5, id);
+    spriteRecord->set("frames", frameValues);
+    return spriteRecord;
+}
+
 }  // namespace
 
 [[gnu::noinline]] void appendValue(core::Array& array, core::Value value) {
@@ -60,8 +68,8 @@ ShapeCommands& ShapeCommands::beginGradientFill(const std::string& fillType, con
                                                 const std::vector<double>& alphas, const std::vector<int>& ratios,
                                                 const MatrixData& matrix, const std::string& spreadMethod,
                                                 const std::string& interpolationMethod, double focalPointRatio) {
-    append(2, fillType, arrayOf(colors), arrayOf(alphas), arrayOf(ratios), matrix.toValue(),
-                                   spreadMethod, interpolationMethod, focalPointRatio);
+    append(2, fillType, arrayOf(colors), arrayOf(alphas), arrayOf(ratios), matrix.toValue(), spreadMethod,
+           interpolationMethod, focalPointRatio);
     return *this;
 }
 
@@ -167,6 +175,16 @@ FrameObjectData& FrameObjectData::named(std::string value) {
     return *this;
 }
 
+FrameObjectData& FrameObjectData::withBlendMode(std::string value) {
+    blendMode = std::move(value);
+    return *this;
+}
+
+FrameObjectData& FrameObjectData::withFilters(core::Value value) {
+    filters = std::move(value);
+    return *this;
+}
+
 core::Value FrameObjectData::toValue() const {
     core::RecordPtr record = core::Record::create();
     record->set("type", static_cast<int>(type));
@@ -179,6 +197,7 @@ core::Value FrameObjectData::toValue() const {
     if (name) record->set("name", *name);
     if (blendMode) record->set("blendMode", *blendMode);
     if (visible) record->set("visible", *visible);
+    if (filters) record->set("filters", *filters);
     return record;
 }
 
@@ -217,17 +236,32 @@ std::size_t LibraryData::shape(int id, const ShapeCommands& commands) {
 
 std::size_t LibraryData::sprite(int id, const std::vector<FrameData>& frames,
                                 const std::optional<std::string>& className) {
-    core::ArrayPtr frameValues = core::makeArray();
-    for (const FrameData& frame : frames) frameValues->push_back(frame.toValue());
-    core::RecordPtr spriteRecord = symbolRecord(5, id);
-    spriteRecord->set("frames", frameValues);
+    core::RecordPtr spriteRecord = spriteValue(id, frames);
     if (className) spriteRecord->set("className", *className);
     return record(spriteRecord);
+}
+
+std::size_t LibraryData::button(int id, const ButtonStates& states, const std::optional<std::string>& className) {
+    core::RecordPtr buttonRecord = symbolRecord(1, id);
+    if (className) buttonRecord->set("className", *className);
+    const auto setState = [&buttonRecord](const char* key, const std::optional<std::vector<FrameData>>& frames) {
+        if (frames) buttonRecord->set(key, spriteValue(0, *frames));
+    };
+    setState("downState", states.down);
+    setState("hitState", states.hit);
+    setState("overState", states.over);
+    setState("upState", states.up);
+    return record(buttonRecord);
 }
 
 std::size_t LibraryData::rootSprite(int id, const std::vector<FrameData>& frames) {
     root_ = sprite(id, frames);
     return root_;
+}
+
+LibraryData& LibraryData::scale9Grid(std::size_t position, double x, double y, double width, double height) {
+    symbols_.at(position).asRecord()->set("scale9Grid", arrayOf<double>({x * 20, y * 20, width * 20, height * 20}));
+    return *this;
 }
 
 std::size_t LibraryData::record(core::Value value) {

@@ -112,6 +112,7 @@ struct FrameObjectData {
     std::optional<std::string> name;
     std::optional<std::string> blendMode;
     std::optional<bool> visible;
+    std::optional<core::Value> filters;
 
     static FrameObjectData place(int id, int symbol, int depth) { return of(FrameAction::PLACE, id, symbol, depth); }
     static FrameObjectData update(int id) { return of(FrameAction::UPDATE, id); }
@@ -124,6 +125,9 @@ struct FrameObjectData {
     FrameObjectData& withColorTransform(const ColorTransformData& value);
     FrameObjectData& withClipDepth(int value);
     FrameObjectData& named(std::string value);
+    FrameObjectData& withBlendMode(std::string value);
+    // The "filters" value as written: an array of entries, each an array of a code and its arguments.
+    FrameObjectData& withFilters(core::Value value);
 
     core::Value toValue() const;
 };
@@ -139,6 +143,14 @@ struct FrameData {
     core::Value toValue() const;
 };
 
+// The frames of a button's states; a state left empty is not written.
+struct ButtonStates {
+    std::optional<std::vector<FrameData>> up;
+    std::optional<std::vector<FrameData>> over;
+    std::optional<std::vector<FrameData>> down;
+    std::optional<std::vector<FrameData>> hit;
+};
+
 // The whole library data object: "frameRate", "root" and "symbols". The root is the position in
 // "symbols" of the sprite record given to `rootSprite`.
 class LibraryData {
@@ -151,8 +163,12 @@ public:
     std::size_t shape(int id, const ShapeCommands& commands);
     std::size_t sprite(int id, const std::vector<FrameData>& frames,
                        const std::optional<std::string>& className = std::nullopt);
+    // A button record; each state present is a sprite record of these frames (its id 0).
+    std::size_t button(int id, const ButtonStates& states, const std::optional<std::string>& className = std::nullopt);
     // A sprite record that becomes the root.
     std::size_t rootSprite(int id, const std::vector<FrameData>& frames);
+    // Gives the sprite record at `position` a scale-9 grid, in pixels.
+    LibraryData& scale9Grid(std::size_t position, double x, double y, double width, double height);
     // Any value as a symbol record (null and malformed records included).
     std::size_t record(core::Value value);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "kit/view/render/CairoHandles.h"
@@ -22,12 +23,6 @@ SurfaceHandle asArgb(cairo_surface_t* source) {
     return copy;
 }
 
-std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    return reinterpret_cast<const std::uint32_t*>(data + stride * y)[x];
-}
-
 int largestChannelDifference(std::uint32_t left, std::uint32_t right) {
     int largest = 0;
     for (int shift = 0; shift < 32; shift += 8) {
@@ -37,6 +32,18 @@ int largestChannelDifference(std::uint32_t left, std::uint32_t right) {
 }
 
 }  // namespace
+
+std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const std::uint32_t*>(data + stride * y)[x];
+}
+
+std::string pixelText(std::uint32_t pixel) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%08X", pixel);
+    return text;
+}
 
 ComparisonResult compareImages(cairo_surface_t* actual, cairo_surface_t* expected, int tolerance,
                                const std::string& differencePath) {

@@ -141,6 +141,7 @@ TEST(DisplayObjectTest, ChangeMarkCoversPropertiesContentAndChildren) {
     const auto sprite = Sprite::create();
     const auto shape = Shape::create();
     const auto mask = Shape::create();
+    const auto fillPixels = BitmapData::create(2, 2);
     sprite->addChild(shape);
     EXPECT_TRUE(sprite->changedSinceRender()) << "new objects count as changed";
     sprite->markRendered();
@@ -153,6 +154,8 @@ TEST(DisplayObjectTest, ChangeMarkCoversPropertiesContentAndChildren) {
         {"a child's position", [&] { shape->setX(3); }},
         {"a child's drawing", [&] { shape->graphics()->beginFill(0); }},
         {"the sprite's own drawing", [&] { sprite->graphics()->lineStyle(); }},
+        {"a bitmap fill in a child's drawing", [&] { shape->graphics()->beginBitmapFill(fillPixels); }},
+        {"the pixels of that bitmap fill", [&] { fillPixels->setPixel32(0, 0, 0xFF00FF00); }},
         {"visibility", [&] { shape->setVisible(false); }},
         {"alpha", [&] { shape->setAlpha(0.5); }},
         {"blend mode", [&] { shape->setBlendMode(BlendMode::Multiply); }},

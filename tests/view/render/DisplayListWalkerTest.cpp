@@ -89,6 +89,7 @@ TEST_F(DisplayListWalkerTest, AMaskIsDrawnOnlyAsTheMaskOfWhatItClipsAtItsOwnPlac
 
 TEST_F(DisplayListWalkerTest, BlendModesAndFiltersWrapTheObjectAndItsChildrenInALayer) {
     auto root = display::Sprite::create();
+    root->setAlpha(0.5);
     auto multiplied = display::Sprite::create();
     multiplied->setBlendMode(display::BlendMode::Multiply);
     multiplied->addChild(filledShape(0, 0));
@@ -96,14 +97,43 @@ TEST_F(DisplayListWalkerTest, BlendModesAndFiltersWrapTheObjectAndItsChildrenInA
     blurred->setFilters({filters::BlurFilter{}});
     root->addChild(multiplied);
     root->addChild(blurred);
-    auto layered = filledShape(0, 0);
-    layered->setBlendMode(display::BlendMode::Layer);  // per-leaf alpha already gives the layer's look
+    // A layer gathers its children before its alpha applies, so they do not show through each other.
+    auto layered = display::Sprite::create();
+    layered->setBlendMode(display::BlendMode::Layer);
+    layered->setAlpha(0.5);
+    layered->addChild(filledShape(0, 0));
     root->addChild(layered);
+    auto shaded = filledShape(0, 0);
+    shaded->setBlendMode(display::BlendMode::Shader);  // draws as normal
+    root->addChild(shaded);
 
-    EXPECT_THAT(render(*root),
-                ElementsAre("beginFrame 100x80", "beginLayer multiply filters 0", "graphics #1 matrix(1 0 0 1 0 0)",
-                            "endLayer", "beginLayer normal filters 1", "graphics #2 matrix(1 0 0 1 0 0)", "endLayer",
-                            "graphics #3 matrix(1 0 0 1 0 0)", "endFrame"));
+    // The colour transform moves from the draws to the layer, and the layer knows its content's bounds.
+    EXPECT_THAT(
+        render(*root),
+        ElementsAre(
+            "beginFrame 100x80", "beginLayer multiply filters 0 alpha 0.5 bounds(0 0 10 10)",
+            "graphics #1 matrix(1 0 0 1 0 0)", "endLayer", "beginLayer normal filters 1 alpha 0.5 bounds(0 0 10 10)",
+            "graphics #2 matrix(1 0 0 1 0 0)", "endLayer", "beginLayer layer filters 0 alpha 0.25 bounds(0 0 10 10)",
+            "graphics #3 matrix(1 0 0 1 0 0)", "endLayer", "graphics #4 matrix(1 0 0 1 0 0) alpha 0.5", "endFrame"));
+}
+
+// A layer's content bounds take in what its children's filters spread, in frame pixels: the stage scale
+// doubles a blur's reach, the children's own scale does not.
+TEST_F(DisplayListWalkerTest, LayerBoundsGrowByTheFiltersOfChildrenAtTheStageScale) {
+    auto root = display::Sprite::create();
+    auto holder = display::Sprite::create();
+    holder->setBlendMode(display::BlendMode::Multiply);
+    auto blurred = filledShape(5, 5);
+    blurred->setScaleX(3);
+    blurred->setFilters({filters::BlurFilter{4, 2, 1}});
+    holder->addChild(blurred);
+    root->addChild(holder);
+
+    const auto& calls = render(*root, geom::Matrix{2, 0, 0, 2, 0, 0});
+    ASSERT_GE(calls.size(), 3u);
+    // The shape covers (10, 10)-(70, 30); a 4 by 2 box spreads 2 by 1 stage pixels, 4 by 2 frame pixels.
+    EXPECT_EQ(calls[1], "beginLayer multiply filters 0 bounds(6 8 68 24)");
+    EXPECT_EQ(calls[2], "beginLayer normal filters 1 bounds(10 10 60 20)");
 }
 
 TEST_F(DisplayListWalkerTest, BitmapsSnapToWholePixelsByTheirPixelSnapping) {

@@ -11,49 +11,13 @@
 #include "kit/view/display/Sprite.h"
 #include "kit/view/display/Stage.h"
 #include "kit/view/render/FrameRenderer.h"
+#include "tests/view/render/RenderSceneParts.h"
 
 namespace view::render::testing {
 namespace {
 
 using display::Graphics;
 using geom::Matrix;
-
-std::shared_ptr<display::Shape> shapeAt(double x, double y, const std::function<void(Graphics&)>& draw) {
-    auto shape = display::Shape::create();
-    shape->setX(x);
-    shape->setY(y);
-    draw(*shape->graphics());
-    return shape;
-}
-
-RenderScene sceneOf(int width, int height, std::shared_ptr<display::DisplayObject> root) {
-    return {std::move(root), FrameSetup{width, height, 0xFFFFFFFF, {}}, {}};
-}
-
-// Four coloured quarters with a dark border pixel, so that orientation, repeats and clamping show.
-std::shared_ptr<display::BitmapData> quarters(int size) {
-    auto bitmapData = display::BitmapData::create(size, size, display::Transparency::Transparent, 0xFF202020);
-    const double half = size / 2.0;
-    bitmapData->fillRect({1, 1, half - 1, half - 1}, 0xFFE03030);
-    bitmapData->fillRect({half, 1, half - 1, half - 1}, 0xFF30B030);
-    bitmapData->fillRect({1, half, half - 1, half - 1}, 0xFF3050E0);
-    bitmapData->fillRect({half, half, half - 1, half - 1}, 0x80F0C000);
-    return bitmapData;
-}
-
-// Horizontal colour ramps with diagonal stripes, a picture with detail everywhere.
-std::shared_ptr<display::BitmapData> picture(int width, int height) {
-    auto bitmapData = display::BitmapData::create(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto red = static_cast<std::uint32_t>(255 * x / (width - 1));
-            const auto blue = static_cast<std::uint32_t>(255 * y / (height - 1));
-            const std::uint32_t green = ((x + y) / 8) % 2 ? 200 : 40;
-            bitmapData->setPixel32(x, y, 0xFF000000u | red << 16 | green << 8 | blue);
-        }
-    }
-    return bitmapData;
-}
 
 void fillGradientRect(Graphics& g, display::GradientType type, const display::Gradient& base, double width,
                       double height) {
@@ -309,6 +273,81 @@ RenderScene stageScaled() {
     return scene;
 }
 
+// The same lines plain on the left and hinted on the right, in a frame scaled by 1.3: hinted lines
+// land on whole pixels, so they stay crisp where the plain ones blur over two rows.
+RenderScene hintedLines() {
+    auto root = display::Sprite::create();
+    for (int column = 0; column < 2; ++column) {
+        const bool hinted = column == 1;
+        root->addChild(shapeAt(8 + column * 80, 6, [hinted](Graphics& g) {
+            const double thicknesses[] = {0, 1, 2};
+            for (int index = 0; index < 3; ++index) {
+                g.lineStyle({.thickness = thicknesses[index], .color = 0x203060, .pixelHinting = hinted});
+                g.moveTo(0, 4.2 + index * 7.3);
+                g.lineTo(60, 4.2 + index * 7.3);
+                g.moveTo(4.6 + index * 7.3, 26);
+                g.lineTo(4.6 + index * 7.3, 60);
+            }
+            g.lineStyle({.thickness = 1, .color = 0xA02020, .pixelHinting = hinted});
+            g.drawRect(28.3, 28.6, 30.5, 20.2);
+            g.lineStyle({.thickness = 1, .color = 0x208020, .pixelHinting = hinted});
+            g.moveTo(28.3, 62.4);
+            g.curveTo(44, 52, 58.7, 70.3);
+        }));
+    }
+    return {root, FrameSetup{210, 112, 0xFFFFFFFF, Matrix{1.3, 0, 0, 1.3, 0, 0}}, {}};
+}
+
+void roundedRect(Graphics& g, double width, double height, double radius) {
+    g.moveTo(radius, 0);
+    g.lineTo(width - radius, 0);
+    g.curveTo(width, 0, width, radius);
+    g.lineTo(width, height - radius);
+    g.curveTo(width, height, width - radius, height);
+    g.lineTo(radius, height);
+    g.curveTo(0, height, 0, height - radius);
+    g.lineTo(0, radius);
+    g.curveTo(0, 0, radius, 0);
+}
+
+// A panel of 60 x 40 with rounded corners, a border, a gradient, a dot in one corner and a ring across
+// the grid lines: at its natural size, stretched with its grid (corners and border keep their size), and
+// stretched without a grid.
+RenderScene scale9Stretched() {
+    const auto panel = [](bool withGrid) {
+        auto sprite = display::Sprite::create();
+        sprite->addChild(shapeAt(0, 0, [](Graphics& g) {
+            g.lineStyle({.thickness = 2, .color = 0x204080});
+            g.beginGradientFill(display::GradientType::Linear, {0xF0F4FF, 0x90A8D8}, {1, 1}, {0, 255},
+                                Matrix::gradientBox(60, 40, std::numbers::pi / 2));
+            roundedRect(g, 60, 40, 12);
+            g.endFill();
+            g.lineStyle();
+            g.beginFill(0xD03030);
+            g.drawCircle(7, 7, 3);
+            g.endFill();
+            g.lineStyle({.thickness = 1.5, .color = 0x208040});
+            g.drawCircle(30, 20, 14);
+        }));
+        if (withGrid) sprite->setScale9Grid(geom::Rectangle{14, 14, 32, 12});
+        return sprite;
+    };
+    auto root = display::Sprite::create();
+    auto natural = panel(true);
+    natural->setX(10);
+    natural->setY(10);
+    root->addChild(natural);
+    const Matrix stretch{3, 0, 0, 1.6, 0, 0};
+    for (int index = 0; index < 2; ++index) {
+        auto stretched = panel(index == 0);
+        Matrix placed = stretch;
+        placed.translate(80, 10 + index * 74);
+        stretched->setMatrix(placed);
+        root->addChild(stretched);
+    }
+    return sceneOf(270, 160, root);
+}
+
 }  // namespace
 
 const std::vector<RenderCase>& renderCases() {
@@ -322,6 +361,8 @@ const std::vector<RenderCase>& renderCases() {
         {"alpha_inheritance", alphaInheritance},
         {"shape_mask_bitmap", shapeMaskOverBitmap},
         {"stage_scale_125", stageScaled},
+        {"strokes_pixel_hinted", hintedLines},
+        {"scale9_sprite_stretched", scale9Stretched},
     };
     return cases;
 }

@@ -25,6 +25,9 @@ struct RenderCase {
 };
 
 const std::vector<RenderCase>& renderCases();
+// Filters and blend modes, kept beside the others in files of their own.
+const std::vector<RenderCase>& filterRenderCases();
+const std::vector<RenderCase>& blendRenderCases();
 
 // Test names print the case by its name.
 inline void PrintTo(const RenderCase& renderCase, std::ostream* stream) {

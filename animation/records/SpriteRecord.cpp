@@ -1,22 +1,22 @@
 // The reader of sprite records: a sprite symbol with its frames and their frame objects.
 #include <memory>
 
-#include "animation/AnimLibrary.h"
 #include "animation/AnimSpriteSymbol.h"
 #include "animation/LibraryData.h"
 #include "animation/TransformRecords.h"
+#include "animation/Twips.h"
+#include "animation/records/FilterRecords.h"
+#include "animation/records/RecordReaders.h"
 
 namespace anim {
 
 namespace {
 
-constexpr double TWIPS_PER_PIXEL = 20;
-
 // Null gives no grid; an array gives x, y, width and height in pixels (missing elements 0); any other
 // value gives the empty rectangle at the origin.
 std::optional<view::geom::Rectangle> readScale9Grid(const core::Value& value) {
     if (value.isNull()) return std::nullopt;
-    const auto pixels = [&value](std::size_t index) { return core::toFloat(value.element(index)) / TWIPS_PER_PIXEL; };
+    const auto pixels = [&value](std::size_t index) { return twipsToPixels(core::toFloat(value.element(index))); };
     return view::geom::Rectangle{pixels(0), pixels(1), pixels(2), pixels(3)};
 }
 
@@ -27,10 +27,9 @@ AnimFrameObject readFrameObject(const core::Value& record) {
     frameObject.clipDepth = readInt(record, "clipDepth");
     frameObject.colorTransform = parseColorTransform(readLoose(record, "colorTransform"));
     frameObject.depth = readInt(record, "depth");
-    // The filter records are not read yet: a list of filters clears the child's filters like no list.
-    if (readArray(record, "filters")) frameObject.filters.emplace();
+    frameObject.filters = readFilterList(readLoose(record, "filters"));
     frameObject.id = readInt(record, "id");
-    frameObject.matrix = AnimLibrary::_parseMatrix(readFloatArray(record, "matrix"));
+    frameObject.matrix = parseMatrix(readFloatArray(record, "matrix"));
     frameObject.name = readString(record, "name");
     frameObject.symbol = readInt(record, "symbol");
     frameObject.type = readInt(record, "type");
@@ -63,11 +62,7 @@ AnimFrame readFrame(const core::Value& element) {
 
 }  // namespace
 
-std::optional<view::geom::Matrix> AnimLibrary::_parseMatrix(const std::optional<std::vector<double>>& values) {
-    return parseMatrix(values);
-}
-
-std::shared_ptr<AnimSpriteSymbol> AnimLibrary::_parseSprite(const core::Value& record) {
+std::shared_ptr<AnimSpriteSymbol> readSpriteRecord(const core::Value& record) {
     if (record.isNull()) return nullptr;
     auto symbol = std::make_shared<AnimSpriteSymbol>();
     symbol->id = readInt(record, "id");

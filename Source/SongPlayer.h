@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "Source/MusicPlayer.h"
+#include "kit/view/media/Sound.h"
+#include "kit/view/media/SoundChannel.h"
+#include "kit/view/media/SoundTransform.h"
+
+namespace view::events {
+class Event;
+}
+
+// The background music: one music asset at a time, played 999 times over through one channel at a
+// volume from a fixed table. A request for the identifier loaded last is ignored, also after a stop;
+// the identifier current before the last switch is remembered for BGM_prev.
+class SongPlayer : public MusicPlayer, public std::enable_shared_from_this<SongPlayer> {
+public:
+    static std::shared_ptr<SongPlayer> create() { return std::make_shared<SongPlayer>(); }
+
+    void BGM(const std::string& file) override;
+    void stop() override;
+    void loadSound(const std::string& file);
+    void loadSound_spool();
+    void play();
+    void playLoop();
+    void reStart() { playLoop(); }
+    void stopLoop();
+    void soundStop();
+    void BGM_prev();
+    void setVolume(int index);
+    void spool_set() { spoolFile = soundfile; }
+    void spool_clear() { spoolFile.clear(); }
+    void _soundCompleteHandler(view::events::Event& event);
+    // Debug hooks; they do nothing.
+    void sys(const std::string&) {}
+    void sysTitle(const std::string&) {}
+
+    std::string soundfile;
+    int soundIndex = 0;
+    view::media::SoundPtr _sound;
+    view::media::SoundChannelPtr _soundChannel;
+    std::string _defID;
+    view::media::SoundTransform _soundTransform;
+    std::array<double, 5> Vols = {0.0, 0.3, 0.5, 0.7, 1.0};
+    double _volume = Vols[4];
+    bool stopflag = false;
+    std::string spoolFile;
+
+private:
+    view::events::EventDispatcher::Listener completeListener();
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "kit/core/Conversions.h"
+#include "kit/core/Value.h"
+
+namespace anim {
+
+// Positions and lengths in library data are twentieths of a pixel. These are the one conversion of
+// that unit to pixels.
+inline constexpr double TWIPS_PER_PIXEL = 20;
+
+// A length read as Float, divided without truncation (the scale-9 grid, text rectangles).
+constexpr double twipsToPixels(double twips) {
+    return twips / TWIPS_PER_PIXEL;
+}
+
+// A length read with the Int conversion, so truncated to whole twentieths before the division
+// (matrix translations, shape coordinates).
+inline double wholeTwipsToPixels(const core::Value& twips) {
+    return core::toInt(twips) / TWIPS_PER_PIXEL;
+}
+
+}  // namespace anim

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/view/display/Shape.h"
+#include "kit/view/display/Sprite.h"
+#include "kit/view/render/BlendModes.h"
+#include "kit/view/render/FrameRenderer.h"
+#include "tests/support/render/ImageComparison.h"
+
+namespace view::render {
+namespace {
+
+using display::BlendMode;
+using testing::pixelAt;
+using testing::pixelText;
+
+// Subtract and invert are ours, as separable blends on premultiplied pixels.
+TEST(BlendPixelTest, SubtractAndInvertFollowTheirFormulas) {
+    struct Case {
+        const char* name;
+        BlendMode mode;
+        std::uint32_t source;
+        std::uint32_t backdrop;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"subtract, opaque", BlendMode::Subtract, 0xFF204060, 0xFF806040, 0xFF602000},
+        {"subtract floors at 0", BlendMode::Subtract, 0xFFFFFFFF, 0xFF806040, 0xFF000000},
+        // Half-transparent red (127.5) from white: 0.5 * (255 - 127.5) + 0.5 * 255 = 191.
+        {"subtract, half-transparent source", BlendMode::Subtract, 0x80400000, 0xFFFFFFFF, 0xFFBFFFFF},
+        {"subtract onto nothing shows the source", BlendMode::Subtract, 0x80400000, 0x00000000, 0x80400000},
+        {"invert, opaque", BlendMode::Invert, 0xFF000000, 0xFF204060, 0xFFDFBF9F},
+        {"invert, half coverage", BlendMode::Invert, 0x80000000, 0xFF000000, 0xFF808080},
+        {"invert keeps the backdrop's alpha", BlendMode::Invert, 0xFF123456, 0x80402010, 0x80406070},
+        {"invert of nothing is nothing", BlendMode::Invert, 0xFFFFFFFF, 0x00000000, 0x00000000},
+        {"a source that is not there changes nothing", BlendMode::Subtract, 0x00000000, 0xFF806040, 0xFF806040},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pixelText(blendPixel(c.mode, c.source, c.backdrop)), pixelText(c.expected)) << c.name;
+}
+
+std::shared_ptr<display::Shape> square(double x, double size, std::uint32_t color, double alpha = 1) {
+    auto shape = display::Shape::create();
+    shape->graphics()->beginFill(color, alpha);
+    shape->graphics()->drawRect(0, 0, size, size);
+    shape->setX(x);
+    shape->setY(x);
+    return shape;
+}
+
+// A red 20-pixel square, and over it a 10-pixel square at (5, 5) in the mode, inside a layer or not.
+std::uint32_t pixelOver(BlendMode mode, BlendMode holderMode, int x, double alpha = 1) {
+    auto holder = display::Sprite::create();
+    holder->setBlendMode(holderMode);
+    holder->addChild(square(0, 20, 0xFF0000));
+    auto top = square(5, 10, 0x0000FF, alpha);
+    top->setBlendMode(mode);
+    holder->addChild(top);
+    auto root = display::Sprite::create();
+    root->addChild(holder);
+    FrameRenderer renderer;
+    renderer.render(*root, {30, 30, 0xFFFFFFFF, {}});
+    return pixelAt(renderer.surface(), x, 7);
+}
+
+// Alpha and erase act on the enclosing layer, within the blended object's bounds; on the frame itself
+// they draw nothing, so no hole is cut into the picture.
+TEST(BlendPixelTest, AlphaAndEraseActOnTheEnclosingLayer) {
+    struct Case {
+        const char* name;
+        BlendMode mode;
+        BlendMode holderMode;
+        double alpha;
+        std::uint32_t inside;   // x 7, under the top square
+        std::uint32_t outside;  // x 2, beside it
+    };
+    const Case cases[] = {
+        {"erase in a layer", BlendMode::Erase, BlendMode::Layer, 1, 0xFFFFFFFF, 0xFFFF0000},
+        {"half erase in a layer", BlendMode::Erase, BlendMode::Layer, 0.5, 0xFFFF8080, 0xFFFF0000},
+        {"alpha in a layer", BlendMode::Alpha, BlendMode::Layer, 1, 0xFFFF0000, 0xFFFF0000},
+        {"half alpha in a layer", BlendMode::Alpha, BlendMode::Layer, 0.5, 0xFFFF8080, 0xFFFF0000},
+        {"erase on the frame", BlendMode::Erase, BlendMode::Normal, 1, 0xFFFF0000, 0xFFFF0000},
+        {"alpha on the frame", BlendMode::Alpha, BlendMode::Normal, 0.5, 0xFFFF0000, 0xFFFF0000},
+        {"subtract on the frame", BlendMode::Subtract, BlendMode::Normal, 1, 0xFFFF0000, 0xFFFF0000},
+        {"invert on the frame", BlendMode::Invert, BlendMode::Normal, 1, 0xFF00FFFF, 0xFFFF0000},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t inside = pixelOver(c.mode, c.holderMode, 7, c.alpha);
+        const std::uint32_t outside = pixelOver(c.mode, c.holderMode, 2, c.alpha);
+        EXPECT_LE(std::abs(int(inside & 0xFF) - int(c.inside & 0xFF)), 1) << c.name << ": " << pixelText(inside);
+        EXPECT_EQ(inside & 0xFFFF0000u, c.inside & 0xFFFF0000u) << c.name << ": " << pixelText(inside);
+        EXPECT_EQ(pixelText(outside), pixelText(c.outside)) << c.name;
+    }
+}
+
+// A half-transparent layer gathers its children first: where its red and blue squares overlap only the
+// blue one shows, at half alpha. Without the layer each child blends on its own and red shows through.
+TEST(BlendPixelTest, ALayerAppliesItsAlphaToItsChildrenAsAWhole) {
+    const auto overlapPixel = [](BlendMode holderMode) {
+        auto holder = display::Sprite::create();
+        holder->setBlendMode(holderMode);
+        holder->setAlpha(0.5);
+        holder->addChild(square(0, 20, 0xFF0000));
+        holder->addChild(square(5, 10, 0x0000FF));
+        auto root = display::Sprite::create();
+        root->addChild(holder);
+        FrameRenderer renderer;
+        renderer.render(*root, {30, 30, 0xFFFFFFFF, {}});
+        return pixelAt(renderer.surface(), 7, 7);
+    };
+    const auto channels = [](std::uint32_t pixel) {
+        return std::vector<double>{double((pixel >> 16) & 0xFF), double((pixel >> 8) & 0xFF), double(pixel & 0xFF)};
+    };
+    const std::vector<double> layered = channels(overlapPixel(BlendMode::Layer));
+    const std::vector<double> blueOverWhite = {127.5, 127.5, 255};
+    for (std::size_t index = 0; index < 3; ++index) EXPECT_NEAR(layered[index], blueOverWhite[index], 1) << index;
+    // Blended one by one, the red square darkens the green channel below the blue one.
+    EXPECT_LT(channels(overlapPixel(BlendMode::Normal))[1], 70);
+}
+
+}  // namespace
+}  // namespace view::render

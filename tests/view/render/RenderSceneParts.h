@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "kit/view/display/BitmapData.h"
+#include "kit/view/display/Graphics.h"
+#include "kit/view/display/Shape.h"
+#include "tests/view/render/RenderCases.h"
+
+namespace view::render::testing {
+
+// A shape at (x, y) with what `draw` puts in its graphics.
+std::shared_ptr<display::Shape> shapeAt(double x, double y, const std::function<void(display::Graphics&)>& draw);
+// A frame of this size on white, at scale 1.
+RenderScene sceneOf(int width, int height, std::shared_ptr<display::DisplayObject> root);
+// Four coloured quarters with a dark border pixel, so that orientation, repeats and clamping show.
+std::shared_ptr<display::BitmapData> quarters(int size);
+// Horizontal colour ramps with diagonal stripes, a picture with detail everywhere.
+std::shared_ptr<display::BitmapData> picture(int width, int height);
+
+}  // namespace view::render::testing
