@@ -32,6 +32,7 @@
 #include "kit/view/events/Event.h"
 #include "tests/animation/support/BundleBuilder.h"
 #include "tests/animation/support/LibraryData.h"
+#include "tests/support/WindowRecord.h"
 #include "viewassets/AssetLibrary.h"
 
 namespace {
@@ -39,18 +40,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto WARM_UP = std::chrono::seconds(2);
 constexpr auto RUN_TIME = std::chrono::seconds(10);
-
-core::RecordPtr windowAttributes() {
-    auto context = core::Record::create();
-    context->set("background", 0xFFFFFF);
-    auto attributes = core::Record::create();
-    attributes->set("title", "ShellLoopBench");
-    attributes->set("width", 800);
-    attributes->set("height", 600);
-    attributes->set("frameRate", 30);
-    attributes->set("context", context);
-    return attributes;
-}
 
 struct ProcessorTime {
     double user = 0;
@@ -100,7 +89,7 @@ double percentile(std::vector<double> values, double fraction) {
 void BM_StillStageProcessorTime(benchmark::State& state) {
     for (auto _ : state) {
         view::display::Application application;
-        application.createWindow(windowAttributes());
+        application.createWindow(test_support::windowRecord("ShellLoopBench", 800, 600, 0xFFFFFF));
         auto sprite = view::display::Sprite::create();
         sprite->graphics()->beginFill(0x3366CC);
         sprite->graphics()->drawRect(100, 100, 600, 400);
@@ -149,7 +138,7 @@ std::shared_ptr<view::display::MovieClip> playingClip() {
 void BM_PlayingClipFrameInterval(benchmark::State& state) {
     for (auto _ : state) {
         view::display::Application application;
-        application.createWindow(windowAttributes());
+        application.createWindow(test_support::windowRecord("ShellLoopBench", 800, 600, 0xFFFFFF));
         application.stage()->addChild(playingClip());
 
         std::vector<Clock::time_point> frames;
