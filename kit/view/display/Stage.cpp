@@ -44,12 +44,14 @@ void Stage::step() {
     const std::int64_t elapsed = std::clamp<std::int64_t>(time - lastStepTime_, 0, std::numeric_limits<int>::max());
     lastStepTime_ = time;
 
-    if (pointer_) trackPointer(*pointer_);
     timers_->fireDueTimers();
     broadcast(events::Event::ENTER_FRAME);
     broadcast(events::Event::FRAME_CONSTRUCTED);
     broadcast(events::Event::EXIT_FRAME);
     _enterFrame(static_cast<int>(elapsed));
+    // A still pointer over a changed tree may now be over something else. Hit tests draw, so a tree
+    // that has not changed since it was last shown is not tested again.
+    if (pointer_ && changedSinceRender()) trackPointer(*pointer_);
 }
 
 void Stage::broadcast(const char* type) {

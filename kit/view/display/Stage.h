@@ -25,7 +25,8 @@ namespace view::display {
 // Once per frame the window's loop calls step(): due timers fire, every object on the stage that
 // listens for "enterFrame", "frameConstructed" and "exitFrame" gets each event in turn (the stage
 // first, then the tree top-down), and then the tree advances by the milliseconds since the previous
-// step, so an "enterFrame" listener sees the frame reached in the step before.
+// step, so an "enterFrame" listener sees the frame reached in the step before. Last, when the tree
+// changed, the pointer's target is found again (a still pointer may now be over something else).
 //
 // Pointer input arrives in window coordinates; stage coordinates are window coordinates times the
 // scale factor. The stage finds the target (see findPointerTarget; the stage itself when nothing else

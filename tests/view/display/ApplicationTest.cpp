@@ -17,30 +17,19 @@
 #include "kit/view/events/KeyboardEvent.h"
 #include "kit/view/events/MouseEvent.h"
 #include "kit/view/ui/Keyboard.h"
+#include "tests/support/WindowRecord.h"
 
 namespace view::display {
 namespace {
 
 using events::Event;
 
-core::RecordPtr windowAttributes(int width, int height) {
-    auto context = core::Record::create();
-    context->set("background", 0x336699);
-    auto attributes = core::Record::create();
-    attributes->set("title", "test");
-    attributes->set("width", width);
-    attributes->set("height", height);
-    attributes->set("frameRate", 30);
-    attributes->set("context", context);
-    return attributes;
-}
-
 // A display application on SDL's dummy video driver and a manual clock; a red 100 x 100 sprite at
 // the top left of its 400 x 300 stage.
 class ApplicationTest : public testing::Test {
 protected:
     void SetUp() override {
-        application.createWindow(windowAttributes(400, 300));
+        application.createWindow(test_support::windowRecord("test", 400, 300, 0x336699));
         stage = application.stage();
         sprite->graphics()->beginFill(0xFF0000);
         sprite->graphics()->drawRect(0, 0, 100, 100);

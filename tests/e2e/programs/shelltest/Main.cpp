@@ -29,26 +29,12 @@
 #include "kit/view/events/FullScreenEvent.h"
 #include "kit/view/events/MouseEvent.h"
 #include "tests/e2e/programs/shelltest/ShellFixture.h"
+#include "tests/support/WindowRecord.h"
 #include "viewassets/Assets.h"
 
 namespace {
 
 using view::events::Event;
-
-core::RecordPtr windowAttributes() {
-    auto context = core::Record::create();
-    context->set("background", 0xFFFFFF);
-    auto attributes = core::Record::create();
-    attributes->set("title", "shelltest");
-    attributes->set("width", shelltest::STAGE_WIDTH);
-    attributes->set("height", shelltest::STAGE_HEIGHT);
-    attributes->set("resizable", true);
-    attributes->set("fullscreen", false);
-    attributes->set("frameRate", 30);
-    attributes->set("parameters", core::Record::create());
-    attributes->set("context", context);
-    return attributes;
-}
 
 std::shared_ptr<view::display::Sprite> makeButton(bool throwOnClick) {
     auto button = view::display::Sprite::create();
@@ -84,7 +70,8 @@ int run(const std::string& bundlePath, bool throwOnClick) {
     view::display::Application application;
     core::utils::Assets::bundlePaths["shell"] = bundlePath;
 
-    const auto attributes = windowAttributes();
+    const auto attributes =
+        test_support::windowRecord("shelltest", shelltest::STAGE_WIDTH, shelltest::STAGE_HEIGHT, 0xFFFFFF);
     core::system::System::_parseArguments(attributes);
     application.createWindow(attributes);
 
