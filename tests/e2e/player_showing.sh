@@ -12,7 +12,8 @@ out="$E2E_WORK/merrowin.out"
 audio="$E2E_WORK/audio.raw"
 cd "$show"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
-e2e_run merrowin
+# A window option changes the first size; the scene still sizes the window to the design.
+e2e_run merrowin --window-width=1024
 
 # The trace lines of the start: construction, the first fit, then the movie's load.
 e2e_wait_line "$out" "Source/Main:198: [SecneLoading_ok]" 20
