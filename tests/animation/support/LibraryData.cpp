@@ -175,6 +175,16 @@ FrameObjectData& FrameObjectData::named(std::string value) {
     return *this;
 }
 
+FrameObjectData& FrameObjectData::withBlendMode(std::string value) {
+    blendMode = std::move(value);
+    return *this;
+}
+
+FrameObjectData& FrameObjectData::withFilters(core::Value value) {
+    filters = std::move(value);
+    return *this;
+}
+
 core::Value FrameObjectData::toValue() const {
     core::RecordPtr record = core::Record::create();
     record->set("type", static_cast<int>(type));
@@ -187,6 +197,7 @@ core::Value FrameObjectData::toValue() const {
     if (name) record->set("name", *name);
     if (blendMode) record->set("blendMode", *blendMode);
     if (visible) record->set("visible", *visible);
+    if (filters) record->set("filters", *filters);
     return record;
 }
 

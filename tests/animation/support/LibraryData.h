@@ -112,6 +112,8 @@ struct FrameObjectData {
     std::optional<std::string> name;
     std::optional<std::string> blendMode;
     std::optional<bool> visible;
+    // The filter list as the data stores it: entries of a code and its arguments.
+    std::optional<core::Value> filters;
 
     static FrameObjectData place(int id, int symbol, int depth) { return of(FrameAction::PLACE, id, symbol, depth); }
     static FrameObjectData update(int id) { return of(FrameAction::UPDATE, id); }
@@ -124,6 +126,8 @@ struct FrameObjectData {
     FrameObjectData& withColorTransform(const ColorTransformData& value);
     FrameObjectData& withClipDepth(int value);
     FrameObjectData& named(std::string value);
+    FrameObjectData& withBlendMode(std::string value);
+    FrameObjectData& withFilters(core::Value value);
 
     core::Value toValue() const;
 };
