@@ -2,6 +2,7 @@
 
 #include "Source/SongPlayer.h"
 #include "animation/AnimLibrary.h"
+#include "kit/core/system/LastResort.h"
 #include "kit/core/system/System.h"
 #include "kit/view/Lib.h"
 #include "kit/view/display/Application.h"
@@ -85,6 +86,17 @@ void ApplicationMain::main() {
 void ApplicationMain::create(const core::RecordPtr& config) {
     anim::registerAnimLibraryClasses();
     view::display::Application application;
+    int exitCode = 0;
+    try {
+        exitCode = run(application, config);
+    } catch (...) {
+        // Ended here, while the window and the video system still stand, so the error box can show.
+        core::system::endWithError(core::system::currentErrorText());
+    }
+    core::system::System::exit(exitCode);
+}
+
+int ApplicationMain::run(view::display::Application& application, const core::RecordPtr& config) {
     ManifestResources::init(config);
     writeMetadata(application);
     const core::RecordPtr attributes = windowAttributes();
@@ -103,8 +115,7 @@ void ApplicationMain::create(const core::RecordPtr& config) {
     for (const auto& library : ManifestResources::preloadLibraries) application.preloader->addLibrary(library);
     for (const auto& name : ManifestResources::preloadLibraryNames) application.preloader->addLibraryName(name);
     application.preloader->load();
-
-    core::system::System::exit(application.exec());
+    return application.exec();
 }
 
 void ApplicationMain::start(const std::shared_ptr<view::display::Stage>& stage) {

@@ -5,8 +5,9 @@
 #include "kit/core/Value.h"
 
 namespace view::display {
+class Application;
 class Stage;
-}
+}  // namespace view::display
 
 // The program's entry: builds the kit application from the built-in configuration, registers the
 // libraries, preloads "loading" and "default" behind the progress display, attaches the stage shell
@@ -26,4 +27,8 @@ public:
 
     // The built-in window attributes, with the render-context record in "context".
     static core::RecordPtr windowAttributes();
+
+private:
+    // create's steps from the registrations to the end of the main loop; gives the loop's exit code.
+    static int run(view::display::Application& application, const core::RecordPtr& config);
 };

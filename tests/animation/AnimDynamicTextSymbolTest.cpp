@@ -28,12 +28,8 @@ protected:
         view::text::Font::_reset();
         TextField::_missingFontWarning().clear();
         library = AnimLibrary::create("data", "dynamic-text-test");
-        auto font = std::make_shared<AnimFontSymbol>();
-        font->id = 9;
-        font->ascent = 18432;
-        font->descent = 4096;
         library->symbols.emplace();
-        (*library->symbols)[9] = font;
+        (*library->symbols)[9] = readFontRecord(core::json::parse(R"({"id": 9, "ascent": 18432, "descent": 4096})"));
         (*library->symbols)[8] = std::make_shared<AnimSymbol>();
     }
     void TearDown() override { view::text::Font::_reset(); }

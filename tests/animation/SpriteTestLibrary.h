@@ -71,7 +71,12 @@ inline std::string remove(int id) {
 
 // A frame record holding these frame objects ("{}" when there are none).
 inline std::string frame(const std::vector<std::string>& objects, const std::string& more = "") {
-    if (objects.empty()) return "{" + (more.empty() ? std::string() : more.substr(1)) + "}";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "{" + a temporary string.
+    if (objects.empty()) {
+        std::string text = "{";
+        if (!more.empty()) text.append(more, 1);
+        return text + "}";
+    }
     std::string text = R"({"objects":[)";
     for (std::size_t index = 0; index < objects.size(); ++index) text += (index ? "," : "") + objects[index];
     return text + "]" + more + "}";

@@ -6,6 +6,42 @@
 
 namespace test_support {
 
+ZipEntryOptions ZipEntryOptions::withMethod(std::uint16_t value) const {
+    ZipEntryOptions copy = *this;
+    copy.method = value;
+    return copy;
+}
+
+ZipEntryOptions ZipEntryOptions::withFlags(std::uint16_t value) const {
+    ZipEntryOptions copy = *this;
+    copy.flags = value;
+    return copy;
+}
+
+ZipEntryOptions ZipEntryOptions::withDescriptor(DataDescriptor value) const {
+    ZipEntryOptions copy = *this;
+    copy.descriptor = value;
+    return copy;
+}
+
+ZipEntryOptions ZipEntryOptions::withExtraField(std::vector<std::uint8_t> value) const {
+    ZipEntryOptions copy = *this;
+    copy.extraField = std::move(value);
+    return copy;
+}
+
+ZipEntryOptions ZipEntryOptions::withCompressedSizeInHeader(std::uint32_t value) const {
+    ZipEntryOptions copy = *this;
+    copy.compressedSizeInHeader = value;
+    return copy;
+}
+
+ZipEntryOptions storedEntry() {
+    ZipEntryOptions options;
+    options.method = ZIP_STORED;
+    return options;
+}
+
 namespace {
 
 constexpr std::uint16_t FLAG_DATA_DESCRIPTOR = 0x0008;

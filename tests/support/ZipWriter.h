@@ -31,28 +31,17 @@ struct ZipEntryOptions {
     // Replaces the compressed size written in the local header.
     std::optional<std::uint32_t> compressedSizeInHeader;
 
-    ZipEntryOptions withMethod(std::uint16_t value) const { return with(&ZipEntryOptions::method, value); }
-    ZipEntryOptions withFlags(std::uint16_t value) const { return with(&ZipEntryOptions::flags, value); }
-    ZipEntryOptions withDescriptor(DataDescriptor value) const { return with(&ZipEntryOptions::descriptor, value); }
-    ZipEntryOptions withExtraField(std::vector<std::uint8_t> value) const {
-        return with(&ZipEntryOptions::extraField, std::move(value));
-    }
-    ZipEntryOptions withCompressedSizeInHeader(std::uint32_t value) const {
-        return with(&ZipEntryOptions::compressedSizeInHeader, std::optional<std::uint32_t>(value));
-    }
-
-private:
-    template <typename Field>
-    ZipEntryOptions with(Field ZipEntryOptions::*field, Field value) const {
-        ZipEntryOptions copy = *this;
-        copy.*field = std::move(value);
-        return copy;
-    }
+    // Copies with one field changed. They are defined out of line: inlined into callers that copy a
+    // default-made value, GCC 12 at -O3 reports the copy of the empty extra field as a null memmove
+    // (a false -Wnonnull).
+    ZipEntryOptions withMethod(std::uint16_t value) const;
+    ZipEntryOptions withFlags(std::uint16_t value) const;
+    ZipEntryOptions withDescriptor(DataDescriptor value) const;
+    ZipEntryOptions withExtraField(std::vector<std::uint8_t> value) const;
+    ZipEntryOptions withCompressedSizeInHeader(std::uint32_t value) const;
 };
 
-inline ZipEntryOptions storedEntry() {
-    return ZipEntryOptions().withMethod(ZIP_STORED);
-}
+ZipEntryOptions storedEntry();
 
 // Builds ZIP archives in memory: local file headers with their data (and data descriptors), then a
 // central directory and an end of central directory record.

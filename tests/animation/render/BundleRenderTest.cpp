@@ -274,6 +274,33 @@ BundleBuilder dynamicTexts() {
     return bundleOf(data);
 }
 
+// Filters and blend modes as the library data gives them: a blur, a drop shadow and a glow above;
+// multiply, screen, and difference after a red-blue swap over a grey backdrop.
+BundleBuilder filtersAndBlendModes() {
+    LibraryData data;
+    ShapeCommands badge = ShapeCommands::filledRectangle(0, 0, 40, 40, 0x3070D0);
+    badge.beginFill(0xF08020).rectangle(20, 20, 16, 16).endFill();
+    data.shape(1, badge);
+    ShapeCommands backdrop = ShapeCommands::filledRectangle(0, 75, 200, 70, 0x808080);
+    backdrop.beginFill(0xE0E0E0).rectangle(0, 110, 200, 35).endFill();
+    data.shape(2, backdrop);
+    const auto placed = [](int id, double x, double y) { return FrameObjectData::place(id, 1, id).at(x, y); };
+    data.rootSprite(
+        100,
+        {{{
+            FrameObjectData::place(10, 2, 10),
+            placed(11, 15, 15).withFilters(core::json::parse("[[0, 6, 6, 2]]")),
+            placed(12, 80, 15).withFilters(core::json::parse("[[2, 5, 45, 0, 0.7, 4, 4, 1, 2, false, false, false]]")),
+            placed(13, 145, 15).withFilters(core::json::parse("[[3, 16711680, 1, 8, 8, 2, 2]]")),
+            placed(14, 15, 90).withBlendMode("multiply"),
+            placed(15, 80, 90).withBlendMode("screen"),
+            placed(16, 145, 90)
+                .withBlendMode("difference")
+                .withFilters(core::json::parse("[[1, [0,0,1,0,0, 0,1,0,0,0, 1,0,0,0,0, 0,0,0,1,0]]]")),
+        }}});
+    return bundleOf(data);
+}
+
 const std::vector<BundleCase>& bundleCases() {
     static const std::vector<BundleCase> cases{
         {"fill_solid", solidFills},
@@ -290,6 +317,7 @@ const std::vector<BundleCase>& bundleCases() {
         {"placed_again", removedAndPlacedAgain, 3},
         {"scale9_sprite", scale9Sprite},
         {"static_text_glyph_outlines", test_support::glyphOutlineTextBundle},
+        {"filters_and_blend_modes", filtersAndBlendModes},
     };
     return cases;
 }

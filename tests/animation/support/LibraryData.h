@@ -112,7 +112,6 @@ struct FrameObjectData {
     std::optional<std::string> name;
     std::optional<std::string> blendMode;
     std::optional<bool> visible;
-    // The filter list as the data stores it: entries of a code and its arguments.
     std::optional<core::Value> filters;
 
     static FrameObjectData place(int id, int symbol, int depth) { return of(FrameAction::PLACE, id, symbol, depth); }
@@ -127,6 +126,7 @@ struct FrameObjectData {
     FrameObjectData& withClipDepth(int value);
     FrameObjectData& named(std::string value);
     FrameObjectData& withBlendMode(std::string value);
+    // The "filters" value as written: an array of entries, each an array of a code and its arguments.
     FrameObjectData& withFilters(core::Value value);
 
     core::Value toValue() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "kit/view/render/CairoHandles.h"
@@ -36,6 +37,12 @@ std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     return reinterpret_cast<const std::uint32_t*>(data + stride * y)[x];
+}
+
+std::string pixelText(std::uint32_t pixel) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%08X", pixel);
+    return text;
 }
 
 ComparisonResult compareImages(cairo_surface_t* actual, cairo_surface_t* expected, int tolerance,

@@ -9,6 +9,8 @@ namespace view::render::testing {
 
 // The premultiplied ARGB32 pixel at (x, y) of an image surface.
 std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y);
+// A pixel as eight hexadecimal digits, "FF8040C0", for messages that show which channel is off.
+std::string pixelText(std::uint32_t pixel);
 
 struct ComparisonResult {
     bool sizesMatch = false;
@@ -18,6 +20,8 @@ struct ComparisonResult {
 
 // The premultiplied ARGB32 pixel of an image surface at (x, y), as 0xAARRGGBB.
 std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y);
+// A pixel as eight hexadecimal digits, "FF8040C0", for messages that show which channel is off.
+std::string pixelText(std::uint32_t pixel);
 
 // Compares two images channel by channel (premultiplied ARGB). When a difference image path is given
 // and the images differ beyond the tolerance, writes it: grey where they agree, brighter with the

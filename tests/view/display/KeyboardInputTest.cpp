@@ -48,14 +48,17 @@ protected:
               events::FocusEvent::FOCUS_IN, events::FocusEvent::FOCUS_OUT, events::MouseEvent::MOUSE_WHEEL}) {
             object->addEventListener(type, [this, name](Event& event) {
                 if (event.eventPhase() != events::EventPhase::AtTarget) return;
+                // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on ":" + a string.
                 std::string entry = event.type() + "@" + name;
-                if (event.type() == events::TextEvent::TEXT_INPUT) entry += ":" + event.as<events::TextEvent>().text();
+                std::string detail;
+                if (event.type() == events::TextEvent::TEXT_INPUT) detail = event.as<events::TextEvent>().text();
                 if (event.type() == events::KeyboardEvent::KEY_DOWN) {
-                    entry += ":" + std::to_string(event.as<events::KeyboardEvent>().keyCode());
+                    detail = std::to_string(event.as<events::KeyboardEvent>().keyCode());
                 }
                 if (event.type() == events::MouseEvent::MOUSE_WHEEL) {
-                    entry += ":" + std::to_string(event.as<events::MouseEvent>().delta());
+                    detail = std::to_string(event.as<events::MouseEvent>().delta());
                 }
+                if (!detail.empty()) entry.append(1, ':').append(detail);
                 log.push_back(entry);
             });
         }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
@@ -14,12 +14,7 @@ namespace {
 
 using display::BlendMode;
 using testing::pixelAt;
-
-std::string hex(std::uint32_t pixel) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", pixel);
-    return text;
-}
+using testing::pixelText;
 
 // Subtract and invert are ours, as separable blends on premultiplied pixels.
 TEST(BlendPixelTest, SubtractAndInvertFollowTheirFormulas) {
@@ -42,7 +37,8 @@ TEST(BlendPixelTest, SubtractAndInvertFollowTheirFormulas) {
         {"invert of nothing is nothing", BlendMode::Invert, 0xFFFFFFFF, 0x00000000, 0x00000000},
         {"a source that is not there changes nothing", BlendMode::Subtract, 0x00000000, 0xFF806040, 0xFF806040},
     };
-    for (const Case& c : cases) EXPECT_EQ(hex(blendPixel(c.mode, c.source, c.backdrop)), hex(c.expected)) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(pixelText(blendPixel(c.mode, c.source, c.backdrop)), pixelText(c.expected)) << c.name;
 }
 
 std::shared_ptr<display::Shape> square(double x, double size, std::uint32_t color, double alpha = 1) {
@@ -93,10 +89,35 @@ TEST(BlendPixelTest, AlphaAndEraseActOnTheEnclosingLayer) {
     for (const Case& c : cases) {
         const std::uint32_t inside = pixelOver(c.mode, c.holderMode, 7, c.alpha);
         const std::uint32_t outside = pixelOver(c.mode, c.holderMode, 2, c.alpha);
-        EXPECT_LE(std::abs(int(inside & 0xFF) - int(c.inside & 0xFF)), 1) << c.name << ": " << hex(inside);
-        EXPECT_EQ(inside & 0xFFFF0000u, c.inside & 0xFFFF0000u) << c.name << ": " << hex(inside);
-        EXPECT_EQ(hex(outside), hex(c.outside)) << c.name;
+        EXPECT_LE(std::abs(int(inside & 0xFF) - int(c.inside & 0xFF)), 1) << c.name << ": " << pixelText(inside);
+        EXPECT_EQ(inside & 0xFFFF0000u, c.inside & 0xFFFF0000u) << c.name << ": " << pixelText(inside);
+        EXPECT_EQ(pixelText(outside), pixelText(c.outside)) << c.name;
     }
+}
+
+// A half-transparent layer gathers its children first: where its red and blue squares overlap only the
+// blue one shows, at half alpha. Without the layer each child blends on its own and red shows through.
+TEST(BlendPixelTest, ALayerAppliesItsAlphaToItsChildrenAsAWhole) {
+    const auto overlapPixel = [](BlendMode holderMode) {
+        auto holder = display::Sprite::create();
+        holder->setBlendMode(holderMode);
+        holder->setAlpha(0.5);
+        holder->addChild(square(0, 20, 0xFF0000));
+        holder->addChild(square(5, 10, 0x0000FF));
+        auto root = display::Sprite::create();
+        root->addChild(holder);
+        FrameRenderer renderer;
+        renderer.render(*root, {30, 30, 0xFFFFFFFF, {}});
+        return pixelAt(renderer.surface(), 7, 7);
+    };
+    const auto channels = [](std::uint32_t pixel) {
+        return std::vector<double>{double((pixel >> 16) & 0xFF), double((pixel >> 8) & 0xFF), double(pixel & 0xFF)};
+    };
+    const std::vector<double> layered = channels(overlapPixel(BlendMode::Layer));
+    const std::vector<double> blueOverWhite = {127.5, 127.5, 255};
+    for (std::size_t index = 0; index < 3; ++index) EXPECT_NEAR(layered[index], blueOverWhite[index], 1) << index;
+    // Blended one by one, the red square darkens the green channel below the blue one.
+    EXPECT_LT(channels(overlapPixel(BlendMode::Normal))[1], 70);
 }
 
 }  // namespace

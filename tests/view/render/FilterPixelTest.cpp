@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -21,17 +20,12 @@ using filters::ColorMatrixFilter;
 using filters::DropShadowFilter;
 using filters::GlowFilter;
 using testing::pixelAt;
+using testing::pixelText;
 
 constexpr std::uint32_t WHITE = 0xFFFFFFFF;
 constexpr std::uint32_t BLACK = 0xFF000000;
 constexpr std::uint32_t RED = 0xFFFF0000;
 constexpr std::uint32_t BLUE = 0xFF0000FF;
-
-std::string hex(std::uint32_t pixel) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", pixel);
-    return text;
-}
 
 bool near(std::uint32_t left, std::uint32_t right, int tolerance) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -90,9 +84,9 @@ TEST_F(FilterPixelTest, ShadowOptionsDecideWhatShowsWhere) {
     };
     for (const Case& c : cases) {
         cairo_surface_t* frame = render(square({c.filter}));
-        EXPECT_EQ(hex(pixelAt(frame, 11, 15)), hex(c.atObjectLeft)) << c.name;
-        EXPECT_EQ(hex(pixelAt(frame, 16, 15)), hex(c.atOverlap)) << c.name;
-        EXPECT_EQ(hex(pixelAt(frame, 22, 15)), hex(c.atShadowRight)) << c.name;
+        EXPECT_EQ(pixelText(pixelAt(frame, 11, 15)), pixelText(c.atObjectLeft)) << c.name;
+        EXPECT_EQ(pixelText(pixelAt(frame, 16, 15)), pixelText(c.atOverlap)) << c.name;
+        EXPECT_EQ(pixelText(pixelAt(frame, 22, 15)), pixelText(c.atShadowRight)) << c.name;
     }
 }
 
@@ -100,12 +94,12 @@ TEST_F(FilterPixelTest, ShadowOptionsDecideWhatShowsWhere) {
 TEST_F(FilterPixelTest, ShadowDistanceFollowsTheStageScaleNotTheObjectScale) {
     const DropShadowFilter shadow{4, 0, 0xFF0000, 1, 0, 0, 1, 1, false, false, false};
     cairo_surface_t* stageScaled = render(square({shadow}), 2);  // object 20..39, shadow 28..47
-    EXPECT_EQ(hex(pixelAt(stageScaled, 46, 30)), hex(RED));
-    EXPECT_EQ(hex(pixelAt(stageScaled, 49, 30)), hex(WHITE));
+    EXPECT_EQ(pixelText(pixelAt(stageScaled, 46, 30)), pixelText(RED));
+    EXPECT_EQ(pixelText(pixelAt(stageScaled, 49, 30)), pixelText(WHITE));
 
     cairo_surface_t* objectScaled = render(square({shadow}, 2));  // object 10..29, shadow 14..33
-    EXPECT_EQ(hex(pixelAt(objectScaled, 32, 15)), hex(RED));
-    EXPECT_EQ(hex(pixelAt(objectScaled, 34, 15)), hex(WHITE));
+    EXPECT_EQ(pixelText(pixelAt(objectScaled, 32, 15)), pixelText(RED));
+    EXPECT_EQ(pixelText(pixelAt(objectScaled, 34, 15)), pixelText(WHITE));
 }
 
 // Layers reach past the frame's edge as far as their filters bring pixels in: the shadow of a square
@@ -114,18 +108,18 @@ TEST_F(FilterPixelTest, AShadowFallsInFromAnObjectOffTheFrame) {
     auto shape = square({DropShadowFilter{10, 0, 0xFF0000, 1, 0, 0, 1, 1, false, false, false}});
     shape->setX(-15);
     cairo_surface_t* frame = render(shape);
-    EXPECT_EQ(hex(pixelAt(frame, 0, 15)), hex(RED));
-    EXPECT_EQ(hex(pixelAt(frame, 4, 15)), hex(RED));
-    EXPECT_EQ(hex(pixelAt(frame, 5, 15)), hex(WHITE));
+    EXPECT_EQ(pixelText(pixelAt(frame, 0, 15)), pixelText(RED));
+    EXPECT_EQ(pixelText(pixelAt(frame, 4, 15)), pixelText(RED));
+    EXPECT_EQ(pixelText(pixelAt(frame, 5, 15)), pixelText(WHITE));
 }
 
 // A glow 4 pixels wide reaches 2 pixels out: at x 8 the box holds half of pixel 10, so the alpha is
 // 255 / 8 = 32, doubled by a strength of 2, red over white.
 TEST_F(FilterPixelTest, GlowIsTheBlurredAlphaScaledByItsStrength) {
     cairo_surface_t* frame = render(square({GlowFilter{0xFF0000, 1, 4, 4, 2, 1, false, false}}));
-    EXPECT_TRUE(near(pixelAt(frame, 8, 15), 0xFFFFBFBF, 1)) << hex(pixelAt(frame, 8, 15));
-    EXPECT_EQ(hex(pixelAt(frame, 7, 15)), hex(WHITE));
-    EXPECT_EQ(hex(pixelAt(frame, 15, 15)), hex(BLACK));
+    EXPECT_TRUE(near(pixelAt(frame, 8, 15), 0xFFFFBFBF, 1)) << pixelText(pixelAt(frame, 8, 15));
+    EXPECT_EQ(pixelText(pixelAt(frame, 7, 15)), pixelText(WHITE));
+    EXPECT_EQ(pixelText(pixelAt(frame, 15, 15)), pixelText(BLACK));
 }
 
 // Filters apply in order: a shadow, then a matrix swapping red and blue, gives a blue shadow; the other
@@ -133,8 +127,8 @@ TEST_F(FilterPixelTest, GlowIsTheBlurredAlphaScaledByItsStrength) {
 TEST_F(FilterPixelTest, FiltersApplyInTheirOrder) {
     const DropShadowFilter shadow{4, 0, 0xFF0000, 1, 0, 0, 1, 1, false, false, false};
     const ColorMatrixFilter swap({0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0});
-    EXPECT_EQ(hex(pixelAt(render(square({shadow, swap})), 22, 15)), hex(BLUE));
-    EXPECT_EQ(hex(pixelAt(render(square({swap, shadow})), 22, 15)), hex(RED));
+    EXPECT_EQ(pixelText(pixelAt(render(square({shadow, swap})), 22, 15)), pixelText(BLUE));
+    EXPECT_EQ(pixelText(pixelAt(render(square({swap, shadow})), 22, 15)), pixelText(RED));
 }
 
 // The object's colour transform applies to the filtered result as a whole: half alpha fades the shadow
@@ -143,8 +137,8 @@ TEST_F(FilterPixelTest, TheColourTransformAppliesAfterTheFilters) {
     auto shape = square({DropShadowFilter{4, 0, 0xFF0000, 1, 0, 0, 1, 1, false, false, false}});
     shape->setAlpha(0.5);
     cairo_surface_t* frame = render(shape);
-    EXPECT_TRUE(near(pixelAt(frame, 22, 15), 0xFFFF8080, 1)) << hex(pixelAt(frame, 22, 15));
-    EXPECT_TRUE(near(pixelAt(frame, 15, 15), 0xFF808080, 1)) << hex(pixelAt(frame, 15, 15));
+    EXPECT_TRUE(near(pixelAt(frame, 22, 15), 0xFFFF8080, 1)) << pixelText(pixelAt(frame, 22, 15));
+    EXPECT_TRUE(near(pixelAt(frame, 15, 15), 0xFF808080, 1)) << pixelText(pixelAt(frame, 15, 15));
 }
 
 // Values no filter should hold still give a picture, in bounded time and memory: huge values are cut
@@ -170,14 +164,14 @@ TEST_F(FilterPixelTest, BadValuesDrawSomethingClear) {
     };
     for (const Case& c : cases) {
         cairo_surface_t* frame = render(square({c.filter}));
-        EXPECT_EQ(hex(pixelAt(frame, 15, 15)), hex(c.atCentre)) << c.name;
-        EXPECT_EQ(hex(pixelAt(frame, 30, 15)), hex(c.outside)) << c.name;
+        EXPECT_EQ(pixelText(pixelAt(frame, 15, 15)), pixelText(c.atCentre)) << c.name;
+        EXPECT_EQ(pixelText(pixelAt(frame, 30, 15)), pixelText(c.outside)) << c.name;
     }
 
     // A blur of 10,000 pixels at quality 255 spreads the square thin over a bounded area.
     cairo_surface_t* frame = render(square({BlurFilter{10000, 10000, 255}}));
     const std::uint32_t centre = pixelAt(frame, 15, 15);
-    EXPECT_TRUE(near(centre, WHITE, 2)) << hex(centre);
+    EXPECT_TRUE(near(centre, WHITE, 2)) << pixelText(centre);
     EXPECT_EQ(cairo_surface_status(frame), CAIRO_STATUS_SUCCESS);
 }
 
@@ -209,7 +203,7 @@ TEST(ColorMatrixPixelsTest, MatrixRowsOnUnpremultipliedChannels) {
     for (const Case& c : cases) {
         std::uint32_t pixel = c.pixel;
         applyColorMatrix({reinterpret_cast<std::uint8_t*>(&pixel), 1, 1, 4, 4}, c.matrix);
-        EXPECT_EQ(hex(pixel), hex(c.expected)) << c.name;
+        EXPECT_EQ(pixelText(pixel), pixelText(c.expected)) << c.name;
     }
 }
 

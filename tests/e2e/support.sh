@@ -1,0 +1,143 @@
+# Helpers shared by the end-to-end scripts: a private X server, the programs under test, xdotool
+# input, screenshots and colour checks. Source it, then call e2e_start_xvfb.
+#
+# Environment (set by ctest): E2E_BIN, the folder of the built programs; E2E_WORK, a scratch folder
+# for this script (made afresh).
+
+set -euo pipefail
+
+E2E_SKIP=77
+E2E_BIN=${E2E_BIN:?E2E_BIN names the folder of the built programs}
+E2E_WORK=${E2E_WORK:-$(mktemp -d)}
+rm -rf "$E2E_WORK"
+mkdir -p "$E2E_WORK"
+
+E2E_PIDS=()
+
+e2e_fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+e2e_skip() {
+  echo "skipped: $*"
+  exit "$E2E_SKIP"
+}
+
+e2e_cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${E2E_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap e2e_cleanup EXIT
+
+# Starts Xvfb on a free display (it picks the number itself) and exports DISPLAY. Skips the test when
+# Xvfb is missing or cannot start.
+e2e_start_xvfb() {
+  command -v Xvfb >/dev/null || e2e_skip "Xvfb is not installed"
+  command -v xdotool >/dev/null || e2e_skip "xdotool is not installed"
+  command -v import >/dev/null || e2e_skip "ImageMagick is not installed"
+  command -v xwininfo >/dev/null || e2e_skip "xwininfo is not installed"
+  local fifo="$E2E_WORK/displayfd" number=""
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
+  E2E_PIDS+=($!)
+  read -r -t 15 number <"$fifo" || true
+  rm -f "$fifo"
+  [[ -n "$number" ]] || e2e_skip "Xvfb could not start (see $E2E_WORK/xvfb.log)"
+  export DISPLAY=":$number"
+  # The programs draw into this display, and play sound nowhere.
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+}
+
+# e2e_run NAME ARGS...: starts a program of E2E_BIN in the background, its standard output and error
+# in $E2E_WORK/NAME.out and NAME.err; sets E2E_PID.
+e2e_run() {
+  local name=$1
+  shift
+  "$E2E_BIN/$name" "$@" >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  E2E_PID=$!
+  E2E_PIDS+=("$E2E_PID")
+}
+
+# e2e_wait_line FILE TEXT [SECONDS]: waits until FILE holds the line TEXT.
+e2e_wait_line() {
+  local file=$1 text=$2 seconds=${3:-10} tries
+  for ((tries = seconds * 20; tries > 0; tries--)); do
+    grep -qxF -- "$text" "$file" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  e2e_fail "no line '$text' in $file within ${seconds}s; it holds: $(cat "$file" 2>/dev/null)"
+}
+
+# e2e_window_id NAME: the id of a top-level window named exactly NAME, or nothing. (xwininfo reads
+# UTF-8 window names, which xdotool's name search does not see.)
+e2e_window_id() {
+  xwininfo -root -children 2>/dev/null | grep -F "\"$1\":" | head -n 1 | awk '{print $1}'
+}
+
+# e2e_wait_window NAME [SECONDS]: prints the id of the window named NAME once it exists.
+e2e_wait_window() {
+  local name=$1 seconds=${2:-10} tries id
+  for ((tries = seconds * 20; tries > 0; tries--)); do
+    id=$(e2e_window_id "$name")
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  e2e_fail "no window named '$name' within ${seconds}s"
+}
+
+# e2e_click WINDOW X Y: a left click at a position inside the window.
+e2e_click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# e2e_resize WINDOW WIDTH HEIGHT
+e2e_resize() {
+  xdotool windowsize "$1" "$2" "$3"
+}
+
+# e2e_press WINDOW KEY: focuses the window and presses the key (an X keysym name such as Return).
+e2e_press() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool key "$2"
+}
+
+# e2e_screenshot WINDOW FILE
+e2e_screenshot() {
+  import -window "$1" "$2"
+}
+
+# e2e_color_at FILE X Y: prints the pixel's colour as RRGGBB.
+e2e_color_at() {
+  convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6
+}
+
+# e2e_expect_color FILE X Y RRGGBB [WHAT]
+e2e_expect_color() {
+  local actual
+  actual=$(e2e_color_at "$1" "$2" "$3")
+  [[ "${actual^^}" == "${4^^}" ]] || e2e_fail "${5:-pixel} at ($2, $3) of $1 is $actual, expected $4"
+}
+
+# e2e_wait_exit PID [SECONDS]: waits for a process this script started to end; sets E2E_STATUS to
+# its exit status.
+e2e_wait_exit() {
+  local pid=$1 seconds=${2:-10} tries
+  for ((tries = seconds * 20; tries > 0; tries--)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      E2E_STATUS=0
+      wait "$pid" || E2E_STATUS=$?
+      return 0
+    fi
+    sleep 0.05
+  done
+  e2e_fail "process $pid did not end within ${seconds}s"
+}
