@@ -1,11 +1,10 @@
 #include "tools/merrowin-content/GlyphFont.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "tools/merrowin-content/FreeTypeFace.h"
+
 #include FT_OUTLINE_H
 
 #include <cmath>
-#include <memory>
 #include <stdexcept>
 
 namespace content_generator {
@@ -16,15 +15,6 @@ namespace {
 
 // The stream's unit for outlines: 20 × 1024 make one em.
 constexpr double STREAM_UNITS_PER_EM = 20 * 1024;
-
-struct LibraryCloser {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FaceCloser {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using LibraryHandle = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser>;
-using FaceHandle = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
 
 // Turns font units (y upwards) into stream units (y downwards) while FreeType walks an outline.
 struct OutlineWriter {
@@ -58,14 +48,8 @@ struct OutlineWriter {
 }  // namespace
 
 GlyphFont::GlyphFont(int id, const std::string& fontFile, const std::u32string& characters) {
-    FT_Library rawLibrary = nullptr;
-    if (FT_Init_FreeType(&rawLibrary) != 0) throw std::runtime_error("FreeType does not start");
-    const LibraryHandle library(rawLibrary);
-    FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), fontFile.c_str(), 0, &rawFace) != 0) {
-        throw std::runtime_error("cannot read the font " + fontFile);
-    }
-    const FaceHandle face(rawFace);
+    const FreeTypeFace font(fontFile);
+    const FT_Face face = font.face();
     const double unitsPerEm = face->units_per_EM;
     font_.id = id;
     font_.ascent = int(std::lround(face->ascender / unitsPerEm * STREAM_UNITS_PER_EM));
@@ -75,8 +59,8 @@ GlyphFont::GlyphFont(int id, const std::string& fontFile, const std::u32string& 
         OutlineWriter::moveTo, OutlineWriter::lineTo, OutlineWriter::conicTo, OutlineWriter::cubicTo, 0, 0};
     for (const char32_t character : characters) {
         if (glyphs_.contains(character)) continue;
-        const FT_UInt glyphIndex = FT_Get_Char_Index(face.get(), character);
-        if (glyphIndex == 0 || FT_Load_Glyph(face.get(), glyphIndex, FT_LOAD_NO_SCALE) != 0) {
+        const FT_UInt glyphIndex = FT_Get_Char_Index(face, character);
+        if (glyphIndex == 0 || FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_SCALE) != 0) {
             throw std::runtime_error("the font " + fontFile + " has no glyph for a character of the texts");
         }
         ShapeCommands outline;

@@ -2,8 +2,6 @@
 
 #include <cairo-ft.h>
 #include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +9,9 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "kit/view/render/CairoHandles.h"
 #include "tests/animation/support/BundleBuilder.h"
+#include "tools/merrowin-content/FreeTypeFace.h"
 #include "tools/merrowin-content/GlyphFont.h"
 
 namespace content_generator {
@@ -22,22 +22,6 @@ std::uint32_t argb(double alpha, double red, double green, double blue) {
     const auto channel = [](double value) { return std::uint32_t(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
     return channel(alpha) << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue);
 }
-
-struct SurfaceCloser {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextCloser {
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
-struct FaceCloser {
-    void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
-};
-struct FreeTypeCloser {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FreeTypeFaceCloser {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* output = static_cast<std::vector<std::uint8_t>*>(closure);
@@ -94,33 +78,23 @@ std::vector<std::uint8_t> wavesPicture() {
 std::vector<std::uint8_t> finishPicture() {
     constexpr int WIDTH = 240;
     constexpr int HEIGHT = 96;
-    FT_Library rawLibrary = nullptr;
-    if (FT_Init_FreeType(&rawLibrary) != 0) throw std::runtime_error("FreeType does not start");
-    const std::unique_ptr<std::remove_pointer_t<FT_Library>, FreeTypeCloser> library(rawLibrary);
-    FT_Face rawFace = nullptr;
-    const std::string fontFile = dejaVuFile("Serif-Bold");
-    if (FT_New_Face(library.get(), fontFile.c_str(), 0, &rawFace) != 0) {
-        throw std::runtime_error("cannot read the font " + fontFile);
-    }
-    const std::unique_ptr<std::remove_pointer_t<FT_Face>, FreeTypeFaceCloser> freeTypeFace(rawFace);
-    const std::unique_ptr<cairo_surface_t, SurfaceCloser> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WIDTH, HEIGHT));
+    const FreeTypeFace font(dejaVuFile("Serif-Bold"));
+    const view::render::SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WIDTH, HEIGHT));
     {
-        const std::unique_ptr<cairo_t, ContextCloser> context(cairo_create(surface.get()));
+        const view::render::ContextHandle context(cairo_create(surface.get()));
         cairo_t* drawing = context.get();
         roundedRectangle(drawing, 4, 4, WIDTH - 8, HEIGHT - 8, 16);
-        cairo_pattern_t* ground = cairo_pattern_create_linear(0, 0, 0, HEIGHT);
-        cairo_pattern_add_color_stop_rgba(ground, 0, 0.12, 0.14, 0.32, 0.92);
-        cairo_pattern_add_color_stop_rgba(ground, 1, 0.05, 0.06, 0.18, 0.92);
-        cairo_set_source(drawing, ground);
+        const view::render::PatternHandle ground(cairo_pattern_create_linear(0, 0, 0, HEIGHT));
+        cairo_pattern_add_color_stop_rgba(ground.get(), 0, 0.12, 0.14, 0.32, 0.92);
+        cairo_pattern_add_color_stop_rgba(ground.get(), 1, 0.05, 0.06, 0.18, 0.92);
+        cairo_set_source(drawing, ground.get());
         cairo_fill_preserve(drawing);
-        cairo_pattern_destroy(ground);
         cairo_set_source_rgba(drawing, 0.95, 0.82, 0.45, 1);
         cairo_set_line_width(drawing, 2.5);
         cairo_stroke(drawing);
 
-        const std::unique_ptr<cairo_font_face_t, FaceCloser> face(
-            cairo_ft_font_face_create_for_ft_face(freeTypeFace.get(), 0));
+        const std::unique_ptr<cairo_font_face_t, decltype(&cairo_font_face_destroy)> face(
+            cairo_ft_font_face_create_for_ft_face(font.face(), 0), cairo_font_face_destroy);
         cairo_set_font_face(drawing, face.get());
         cairo_set_font_size(drawing, 34);
         cairo_set_source_rgb(drawing, 0.98, 0.88, 0.55);
