@@ -297,13 +297,14 @@ void addMovieLayers(Timeline& movie) {
                      return look;
                  }});
     for (int cloud = 0; cloud < 2; ++cloud) {
-        movie.layer({16 + cloud, CLOUD, 1, END, 0, std::nullopt, [cloud](int frame) {
+        // The clouds thin away before the loop frame, so the looped night runs on without a jump.
+        movie.layer({16 + cloud, CLOUD, 1, LOOP_FRAME - 1, 0, std::nullopt, [cloud](int frame) {
                          const double travel = std::fmod(story(frame) * (0.5 + 0.25 * cloud) + 420 * cloud + 120, 1100);
                          Look look = placed(travel - 180, 80 + 70 * cloud, 0.9 - 0.25 * cloud);
                          look.filters = filterList({blurFilter(1 + cloud)});
                          const double night = nightfall(frame);
-                         look.colorTransform =
-                             tint(1 - 0.5 * night, 1 - 0.55 * night, 1 - 0.3 * night, 1 - 0.4 * night);
+                         const double alpha = (1 - 0.4 * night) * ramp(frame, LOOP_FRAME - 60, LOOP_FRAME - 1, 1, 0);
+                         look.colorTransform = tint(1 - 0.5 * night, 1 - 0.55 * night, 1 - 0.3 * night, alpha);
                          return look;
                      }});
     }
@@ -314,7 +315,10 @@ void addMovieLayers(Timeline& movie) {
                      return look;
                  }});
     movie.layer({19, SEA, 1, END, 0, std::nullopt, [](int frame) {
-                     Look look = placed(-std::fmod(story(frame) * 0.8, 64.0), 0);
+                     // One tile of ripples every 120 frames: the loop's length, so the loop joins.
+                     constexpr double TILE = 64;
+                     constexpr double SPEED = TILE / (MOVIE_FRAMES - LOOP_FRAME);
+                     Look look = placed(-std::fmod(story(frame) * SPEED, TILE), 0);
                      const double night = nightfall(frame);
                      look.colorTransform = tint(1 - 0.45 * night, 1 - 0.45 * night, 1 - 0.2 * night);
                      return look;
