@@ -48,9 +48,12 @@ std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
 TEST(ShippedMovie, HasItsLabelsAndLength) {
     const auto library = render_tool::openBundle(MOVIE);
     const auto clip = render_tool::rootClip(*library);
-    const std::vector<std::string> expected = {
-        "frames: " + std::to_string(MOVIE_FRAMES), "frameRate: 30", "label: stop " + std::to_string(STOP_FRAME),
-        "label: play " + std::to_string(PLAY_FRAME), "label: loop " + std::to_string(LOOP_FRAME)};
+    std::vector<std::string> expected = {"frames: " + std::to_string(MOVIE_FRAMES), "frameRate: 30",
+                                         "label: stop " + std::to_string(STOP_FRAME),
+                                         "label: play " + std::to_string(PLAY_FRAME)};
+    for (int frame = LOOP_FRAME; frame < LOOP_FRAME + content_generator::LOOP_LABELS; ++frame) {
+        expected.push_back("label: loop " + std::to_string(frame));
+    }
     EXPECT_EQ(render_tool::describeClip(*clip, *library), expected);
     EXPECT_GE(MOVIE_FRAMES, 20 * 30);
     EXPECT_LE(MOVIE_FRAMES, 40 * 30);

@@ -53,9 +53,10 @@ done
 [[ $(grep -c -xF "Source/Main:164: [stageClick]STOP" "$out") == 3 ]] ||
   e2e_fail "the three clicks at the pause: $(grep stageClick "$out")"
 
-# The movie plays on for eighteen seconds to its end, then returns to "loop" (frame 600).
+# The movie plays on for eighteen seconds to its end, then returns to "loop".
 e2e_wait_line "$out" "Source/Main:273: myFin start" 40
-grep -qxF "Source/Main:268: loopF:600" "$out" || e2e_fail "the end did not return to the loop frame: $(grep loopF "$out")"
+# Frames 600 to 602 carry the label, so a busy machine's tick that passes one over still sees another.
+grep -qx "Source/Main:268: loopF:60[012]" "$out" || e2e_fail "the end did not return to the loop frame: $(grep loopF "$out")"
 sleep 1.5  # ten ticks of 100 ms fade the picture in
 e2e_screenshot "$window" "$E2E_WORK/end.png"
 e2e_expect_tone "$E2E_WORK/end.png" 680 508 "the finish picture's golden border" "r > 200 && g > 160 && b < 150"

@@ -393,7 +393,10 @@ BundleBuilder movieBundle() {
     addClips(data);
     addTexts(data);
     Timeline movie(MOVIE_FRAMES);
-    movie.label(STOP_FRAME, "stop").label(PLAY_FRAME, "play").label(LOOP_FRAME, "loop");
+    movie.label(STOP_FRAME, "stop").label(PLAY_FRAME, "play");
+    // The player notes a "loop" frame only when a frame tick lands on it; on a busy machine a tick can
+    // pass over one frame, so the loop label stands on a few frames in a row.
+    for (int frame = LOOP_FRAME; frame < LOOP_FRAME + LOOP_LABELS; ++frame) movie.label(frame, "loop");
     addMovieLayers(movie);
     data.rootSprite(MOVIE_ROOT, movie.frames());
 
