@@ -23,8 +23,7 @@ std::uint32_t premultiplied(std::uint32_t color) {
     return alpha << 24 | scale((color >> 16) & 0xFF) << 16 | scale((color >> 8) & 0xFF) << 8 | scale(color & 0xFF);
 }
 
-core::RecordPtr assetRecord(const std::string& id, const std::string& type, const std::string& path,
-                            std::size_t size) {
+core::RecordPtr assetRecord(const std::string& id, const std::string& type, const std::string& path, std::size_t size) {
     core::RecordPtr record = core::Record::create();
     record->set("id", id);
     record->set("path", path);
@@ -63,6 +62,11 @@ BundleBuilder& BundleBuilder::withoutDataEntry() {
     return *this;
 }
 
+BundleBuilder& BundleBuilder::libraryName(std::string name) {
+    libraryName_ = std::move(name);
+    return *this;
+}
+
 std::string BundleBuilder::manifestJson() const {
     if (manifestText_) return *manifestText_;
     core::ArrayPtr assets = core::makeArray();
@@ -77,7 +81,7 @@ std::string BundleBuilder::manifestJson() const {
     arguments->push_back(dataId_);
     arguments->push_back(uuid_);
     manifest->set("libraryArgs", arguments);
-    manifest->set("name", "test");
+    manifest->set("name", libraryName_);
     manifest->set("assets", assets);
     return core::json::stringify(manifest);
 }

@@ -29,6 +29,8 @@ public:
     // Any asset entry: its id, type (none when empty) and the entry's bytes under `path`.
     BundleBuilder& asset(const std::string& id, const std::string& type, const std::string& path,
                          std::vector<std::uint8_t> content);
+    // The library name written in the generated "library.json" ("test" unless set).
+    BundleBuilder& libraryName(std::string name);
     // Replaces the generated "library.json" with this text.
     BundleBuilder& manifestText(std::string text);
     // Leaves the data entry out of the archive while the manifest still lists it.
@@ -51,6 +53,7 @@ private:
 
     std::string dataId_;
     std::string uuid_;
+    std::string libraryName_ = "test";
     std::optional<std::string> dataText_;
     bool packDataEntry_ = true;
     std::vector<Entry> entries_;

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "kit/view/display/MovieClip.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/render/GoldenImage.h"
+#include "tools/merrowin-content/Showing.h"
+#include "tools/merrowin-render/BundleOpening.h"
+#include "tools/merrowin-render/ClipRenderer.h"
+#include "tools/merrowin-render/RenderTool.h"
+
+namespace {
+
+using content_generator::LOOP_FRAME;
+using content_generator::MOVIE_FRAMES;
+using content_generator::PLAY_FRAME;
+using content_generator::STOP_FRAME;
+
+const std::string MOVIE = std::string(MERROWIN_CONTENT) + "/lib/merrowin.zip";
+const std::string LOADING = std::string(MERROWIN_CONTENT) + "/lib/loading.zip";
+constexpr int WIDTH = 800;
+constexpr int HEIGHT = 600;
+
+// How many pixels of the surface are not the stage's white.
+int paintedPixels(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int painted = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(surface); y += 4) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < cairo_image_surface_get_width(surface); x += 4) painted += (row[x] & 0xFFFFFF) != 0xFFFFFF;
+    }
+    return painted;
+}
+
+std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+TEST(ShippedMovie, HasItsLabelsAndLength) {
+    const auto library = render_tool::openBundle(MOVIE);
+    const auto clip = render_tool::rootClip(*library);
+    std::vector<std::string> expected = {"frames: " + std::to_string(MOVIE_FRAMES), "frameRate: 30",
+                                         "label: stop " + std::to_string(STOP_FRAME),
+                                         "label: play " + std::to_string(PLAY_FRAME)};
+    for (int frame = LOOP_FRAME; frame < LOOP_FRAME + content_generator::LOOP_LABELS; ++frame) {
+        expected.push_back("label: loop " + std::to_string(frame));
+    }
+    EXPECT_EQ(render_tool::describeClip(*clip, *library), expected);
+    EXPECT_GE(MOVIE_FRAMES, 20 * 30);
+    EXPECT_LE(MOVIE_FRAMES, 40 * 30);
+}
+
+// Every frame draws and covers the whole design area: no frame leaves the bare stage showing.
+TEST(ShippedMovie, RendersEveryFrameOverTheWholeStage) {
+    const auto library = render_tool::openBundle(MOVIE);
+    render_tool::ClipRenderer renderer(render_tool::rootClip(*library), WIDTH, HEIGHT, 1);
+    constexpr int SAMPLED = (WIDTH / 4) * (HEIGHT / 4);
+    for (int frame = 1; frame <= MOVIE_FRAMES; ++frame) {
+        cairo_surface_t* surface = renderer.render(frame);
+        ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS) << "frame " << frame;
+        // White clouds and highlights aside, the stage's white shows nowhere.
+        ASSERT_GT(paintedPixels(surface), SAMPLED * 95 / 100) << "frame " << frame;
+        for (const auto& [x, y] :
+             {std::pair{1, 1}, std::pair{WIDTH - 2, 1}, std::pair{1, HEIGHT - 2}, std::pair{WIDTH - 2, HEIGHT - 2}}) {
+            ASSERT_NE(pixelAt(surface, x, y) & 0xFFFFFF, 0xFFFFFFu) << "frame " << frame << " at " << x << ", " << y;
+        }
+    }
+}
+
+// The tool itself renders the movie's frames from the committed file without complaint.
+TEST(ShippedMovie, RenderToolWritesFrames) {
+    test_support::TemporaryDirectory output;
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int status = render_tool::runTool({MOVIE, output.path().string(), "--frames", "1,180,720"}, out, errors);
+    EXPECT_EQ(status, render_tool::EXIT_WRITTEN) << errors.str();
+    EXPECT_EQ(errors.str(), "");
+    for (int frame : {1, 180, 720})
+        EXPECT_TRUE(std::filesystem::exists(output.file(render_tool::frameFileName(frame))));
+}
+
+class ShippedMovieFrame : public testing::TestWithParam<int> {};
+
+// Reference pictures of a few moments: the opening iris, the pause's caption, dusk, and the night.
+TEST_P(ShippedMovieFrame, MatchesItsReferencePicture) {
+    const auto library = render_tool::openBundle(MOVIE);
+    render_tool::ClipRenderer renderer(render_tool::rootClip(*library), WIDTH / 2, HEIGHT / 2, 0.5);
+    const std::string folder = std::string(MERROWIN_TEST_DATA) + "/content-render/frame-" + std::to_string(GetParam());
+    view::render::testing::expectMatchesExpectedImage(renderer.render(GetParam()), folder, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ShippedMovieFrame, testing::Values(25, 181, 420, 700));
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<view::display::MovieClip> clipAt(const view::display::DisplayObjectContainer& parent, int index) {
+    return std::dynamic_pointer_cast<view::display::MovieClip>(parent.getChildAt(index));
+}
+
+// What the loading overlay and the start button take from the loading animation: child 0 of the root
+// and its own child 0 are clips; children 1 and 2 are there on frames 5 and 8; child 1 on frame 5 is
+// the button's picture; and the animation has room to rest before its end.
+TEST(ShippedLoading, HoldsWhatTheOverlayAndTheStartButtonTake) {
+    const auto library = render_tool::openBundle(LOADING);
+    const auto root = render_tool::rootClip(*library);
+    const auto animation = clipAt(*root, 0);
+    ASSERT_TRUE(animation);
+    EXPECT_TRUE(clipAt(*animation, 0));
+    EXPECT_GT(animation->totalFrames(), 9);
+    for (int frame : {5, 8}) {
+        animation->gotoAndStop(frame);
+        EXPECT_GE(animation->numChildren(), 3) << "frame " << frame;
+    }
+    animation->gotoAndStop(5);
+    const auto picture = animation->getChildAt(1);
+    ASSERT_TRUE(picture);
+    // Placed at (300, 200), a picture of up to 200 by 200 sits in the middle of the design area.
+    EXPECT_GT(picture->width(), 150);
+    EXPECT_LE(picture->width(), 200);
+    EXPECT_GT(picture->height(), 150);
+    EXPECT_LE(picture->height(), 200);
+}
+
+}  // namespace
