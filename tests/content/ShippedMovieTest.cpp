@@ -62,15 +62,19 @@ TEST(ShippedMovie, HasItsLabelsAndLength) {
 // Every frame draws and covers the whole design area: no frame leaves the bare stage showing.
 TEST(ShippedMovie, RendersEveryFrameOverTheWholeStage) {
     const auto library = render_tool::openBundle(MOVIE);
-    render_tool::ClipRenderer renderer(render_tool::rootClip(*library), WIDTH, HEIGHT, 1);
-    constexpr int SAMPLED = (WIDTH / 4) * (HEIGHT / 4);
+    // At half size: the same drawing of every frame at a quarter of the pixels, which the sanitizer build
+    // feels.
+    constexpr int HALF_WIDTH = WIDTH / 2;
+    constexpr int HALF_HEIGHT = HEIGHT / 2;
+    render_tool::ClipRenderer renderer(render_tool::rootClip(*library), HALF_WIDTH, HALF_HEIGHT, 0.5);
+    constexpr int SAMPLED = (HALF_WIDTH / 4) * (HALF_HEIGHT / 4);
     for (int frame = 1; frame <= MOVIE_FRAMES; ++frame) {
         cairo_surface_t* surface = renderer.render(frame);
         ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS) << "frame " << frame;
         // White clouds and highlights aside, the stage's white shows nowhere.
         ASSERT_GT(paintedPixels(surface), SAMPLED * 95 / 100) << "frame " << frame;
-        for (const auto& [x, y] :
-             {std::pair{1, 1}, std::pair{WIDTH - 2, 1}, std::pair{1, HEIGHT - 2}, std::pair{WIDTH - 2, HEIGHT - 2}}) {
+        for (const auto& [x, y] : {std::pair{1, 1}, std::pair{HALF_WIDTH - 2, 1}, std::pair{1, HALF_HEIGHT - 2},
+                                   std::pair{HALF_WIDTH - 2, HALF_HEIGHT - 2}}) {
             ASSERT_NE(pixelAt(surface, x, y) & 0xFFFFFF, 0xFFFFFFu) << "frame " << frame << " at " << x << ", " << y;
         }
     }
