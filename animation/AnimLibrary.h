@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animation/AnimSymbol.h"
+#include "animation/ClipConstruction.h"
 #include "animation/FilterType.h"
 #include "kit/view/geom/Matrix.h"
 #include "viewassets/AssetLibrary.h"
@@ -56,6 +57,8 @@ public:
     std::optional<std::map<std::string, AnimSymbolPtr, std::less<>>> symbolsByClassName;
     // The key of this library in `instances`.
     core::OptionalString uuid;
+    // The bounds on building one clip of this library's sprites, with all it nests.
+    ClipConstruction _clipConstruction;
 
     AnimLibrary(core::OptionalString id, core::OptionalString uuid);
     // Makes a library and enters it in `instances`.

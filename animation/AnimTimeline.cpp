@@ -1,7 +1,12 @@
 #include "animation/AnimTimeline.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <queue>
+#include <set>
+#include <unordered_set>
+#include <utility>
 
 #include "animation/AnimLibrary.h"
 #include "animation/AnimSpriteSymbol.h"
@@ -27,6 +32,35 @@ public:
 private:
     int& counter_;
 };
+
+// For each child (bottom first), the first of `masks` whose range (above its depth, up to its clip
+// depth) holds the child's depth, or null. One sweep up the depths keeps the masks whose range has
+// begun and not ended, ordered by their place in `masks`.
+std::vector<const FrameSymbolInstance*> masksOfChildren(const std::vector<FrameSymbolInstancePtr>& childrenByDepth,
+                                                        const std::vector<FrameSymbolInstancePtr>& masks) {
+    std::vector<const FrameSymbolInstance*> found(childrenByDepth.size(), nullptr);
+    if (masks.empty()) return found;
+
+    std::vector<std::size_t> byDepth(masks.size());
+    for (std::size_t rank = 0; rank < masks.size(); ++rank) byDepth[rank] = rank;
+    std::ranges::sort(byDepth, [&masks](std::size_t a, std::size_t b) { return masks[a]->depth < masks[b]->depth; });
+
+    using Ending = std::pair<std::int32_t, std::size_t>;  // clip depth, rank
+    std::priority_queue<Ending, std::vector<Ending>, std::greater<>> endings;
+    std::set<std::size_t> open;
+    std::size_t nextToOpen = 0;
+    for (std::size_t position = 0; position < childrenByDepth.size(); ++position) {
+        const std::int32_t depth = childrenByDepth[position]->depth;
+        for (; nextToOpen < byDepth.size() && masks[byDepth[nextToOpen]]->depth < depth; ++nextToOpen) {
+            const std::size_t rank = byDepth[nextToOpen];
+            open.insert(rank);
+            endings.emplace(masks[rank]->clipDepth, rank);
+        }
+        for (; !endings.empty() && endings.top().first < depth; endings.pop()) open.erase(endings.top().second);
+        if (!open.empty()) found[position] = masks[*open.begin()].get();
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -65,6 +99,7 @@ void AnimTimeline::initializeSprite(const std::shared_ptr<Sprite>& sprite) {
     _lastUpdated.clear();
     _sprite.reset();
     createdChildren_.clear();
+    instancesBySymbolAndDepth_.clear();
 }
 
 void AnimTimeline::init(const std::shared_ptr<Sprite>& sprite) {
@@ -77,6 +112,7 @@ void AnimTimeline::init(const std::shared_ptr<Sprite>& sprite) {
     _currentInstancesByFrameObjectID.clear();
     _lastUpdated.clear();
     createdChildren_.clear();
+    instancesBySymbolAndDepth_.clear();
 
     createChildren(sprite);
 
@@ -92,6 +128,8 @@ void AnimTimeline::createChildren(const std::shared_ptr<Sprite>& sprite) {
     // end: the inner timeline of such a cycle stays empty.
     if (_symbol->childBuildsInProgress_ > 0) return;
     const ChildBuildScope building(_symbol->childBuildsInProgress_);
+    const ClipConstruction::Level level(_library->_clipConstruction);
+    if (!level.mayCreateChildren()) return;
 
     const auto& frames = _symbol->frames;
     for (std::size_t index = 0; index < frames.size(); ++index) {
@@ -106,17 +144,17 @@ void AnimTimeline::createChildren(const std::shared_ptr<Sprite>& sprite) {
 
 void AnimTimeline::createChild(int frame, const AnimFrameObject& frameObject) {
     // The same symbol at the same depth is the same child, even under a new frame-object id.
-    for (const FrameSymbolInstancePtr& instance : *_activeInstances) {
-        if (instance->characterID == frameObject.symbol && instance->depth == frameObject.depth) {
-            _activeInstancesByFrameObjectID[frameObject.id] = instance;
-            return;
-        }
+    const SymbolAtDepth key{frameObject.symbol, frameObject.depth};
+    if (const auto same = instancesBySymbolAndDepth_.find(key); same != instancesBySymbolAndDepth_.end()) {
+        _activeInstancesByFrameObjectID[frameObject.id] = same->second;
+        return;
     }
 
     // Checked again for every child: a class constructed for an earlier child may have unloaded the library.
     if (!_library->symbols) return;
     const auto found = _library->symbols->find(frameObject.symbol);
     if (found == _library->symbols->end() || !found->second) return;
+    if (!_library->_clipConstruction.takeObject()) return;
     const AnimSymbolPtr symbol = found->second;
     const std::shared_ptr<DisplayObject> displayObject = symbol->_createObject(_library);
     if (!displayObject) return;
@@ -125,6 +163,7 @@ void AnimTimeline::createChild(int frame, const AnimFrameObject& frameObject) {
                                                           displayObject, frameObject.clipDepth);
     _activeInstancesByFrameObjectID[frameObject.id] = instance;
     _activeInstances->push_back(instance);
+    instancesBySymbolAndDepth_.emplace(key, instance);
     createdChildren_.insert(displayObject.get());
     _updateDisplayObject(displayObject, frameObject);
 }
@@ -172,17 +211,12 @@ std::vector<FrameSymbolInstancePtr> AnimTimeline::currentInstancesByDepth() cons
         current.begin(), current.end(),
         [](const FrameSymbolInstancePtr& a, const FrameSymbolInstancePtr& b) { return _sortDepths(a, b) < 0; });
 
-    // An instance placed under several ids appears once, where its first id puts it. Its entries share
-    // its depth, so after the stable sort they lie in one run of equal depths, first id first.
-    std::size_t kept = 0;
-    std::size_t runStart = 0;
-    for (const FrameSymbolInstancePtr& instance : current) {
-        if (kept == 0 || current[kept - 1]->depth != instance->depth) runStart = kept;
-        const auto run = current.begin() + static_cast<std::ptrdiff_t>(runStart);
-        const auto end = current.begin() + static_cast<std::ptrdiff_t>(kept);
-        if (std::find(run, end, instance) == end) current[kept++] = instance;
-    }
-    current.resize(kept);
+    // An instance placed under several ids appears once, where its first id puts it (the stable sort
+    // keeps its entries in id order).
+    std::unordered_set<const FrameSymbolInstance*> seen;
+    seen.reserve(current.size());
+    std::erase_if(current,
+                  [&seen](const FrameSymbolInstancePtr& instance) { return !seen.insert(instance.get()).second; });
     return current;
 }
 
@@ -217,18 +251,14 @@ void AnimTimeline::applyFrames(int start, int currentFrame) {
 
 void AnimTimeline::stackChildren(Sprite& sprite, const std::vector<FrameSymbolInstancePtr>& current,
                                  const std::vector<FrameSymbolInstancePtr>& masks) {
+    const std::vector<const FrameSymbolInstance*> masking = masksOfChildren(current, masks);
     for (std::size_t position = 0; position < current.size(); ++position) {
-        const FrameSymbolInstance& instance = *current[position];
-        const std::shared_ptr<DisplayObject>& displayObject = instance.displayObject;
+        const std::shared_ptr<DisplayObject>& displayObject = current[position]->displayObject;
         const int index = static_cast<int>(position);
         if (sprite.getChildAt(index) != displayObject) sprite.addChildAt(displayObject, index);
 
-        const auto mask =
-            std::find_if(masks.begin(), masks.end(), [&instance](const FrameSymbolInstancePtr& candidate) {
-                return candidate->depth < instance.depth && instance.depth <= candidate->clipDepth;
-            });
-        if (mask != masks.end()) {
-            displayObject->setMask((*mask)->displayObject);
+        if (const FrameSymbolInstance* mask = masking[position]) {
+            displayObject->setMask(mask->displayObject);
         } else if (!masks.empty() && displayObject->mask()) {
             displayObject->setMask(nullptr);
         }

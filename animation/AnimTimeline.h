@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "animation/AnimFrameObject.h"
@@ -99,6 +100,9 @@ private:
     void copyScale9Graphics(view::display::Sprite& sprite, const std::vector<FrameSymbolInstancePtr>& current);
     void removeChildrenThatLeft(view::display::Sprite& sprite, std::size_t keptCount);
 
+    // _activeInstances by symbol and depth, the first created of each pair.
+    using SymbolAtDepth = std::pair<std::int32_t, std::int32_t>;
+    std::map<SymbolAtDepth, FrameSymbolInstancePtr> instancesBySymbolAndDepth_;
     // The display objects of _activeInstances, to tell this timeline's children from foreign ones.
     std::unordered_set<const view::display::DisplayObject*> createdChildren_;
 };
