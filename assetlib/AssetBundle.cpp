@@ -3,32 +3,34 @@
 #include <cstdint>
 
 #include "assetlib/ZipReader.h"
-#include "kit/core/utils/Inflate.h"
 
 namespace core::utils {
 
 namespace {
 
-BytesPtr inflateEntry(const ZipEntry& entry) {
+BytesPtr inflateEntry(const ZipEntry& entry, InflateBudget& budget) {
     auto bytes = Bytes::create();
-    inflateRaw(entry.data, bytes->data(), entry.fileSize);
+    budget.inflate(entry.fileName, entry.data, bytes->data(), entry.fileSize);
     return bytes;
 }
 
-BytesPtr entryBytes(ZipEntry& entry) {
-    if (entry.compressed) return inflateEntry(entry);
+// Entries inflated while the archive was read were charged to the budget then.
+BytesPtr entryBytes(ZipEntry& entry, InflateBudget& budget) {
+    if (entry.compressed) return inflateEntry(entry, budget);
     if (entry.inflated) return Bytes::create(std::move(*entry.inflated));
+    budget.chargeStored(entry.fileName, entry.data.size());
     return Bytes::create(std::vector<std::uint8_t>(entry.data.begin(), entry.data.end()));
 }
 
 }  // namespace
 
-AssetBundlePtr AssetBundle::_extractBundle(ByteInput& input) {
-    std::vector<ZipEntry> entries = readZipEntries(input);
+AssetBundlePtr AssetBundle::_extractBundle(ByteInput& input, BundleLimits limits) {
+    InflateBudget budget(limits);
+    std::vector<ZipEntry> entries = readZipEntries(input, budget);
     auto bundle = create();
     bundle->paths.reserve(entries.size());
     for (ZipEntry& entry : entries) {
-        bundle->data[entry.fileName] = entryBytes(entry);
+        bundle->data[entry.fileName] = entryBytes(entry, budget);
         bundle->paths.push_back(std::move(entry.fileName));
     }
     return bundle;

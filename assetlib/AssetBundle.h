@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assetlib/ByteInput.h"
+#include "assetlib/InflateBudget.h"
 #include "kit/core/Value.h"
 #include "kit/core/app/Future.h"
 #include "kit/core/utils/Bytes.h"
@@ -16,7 +17,9 @@ class AssetBundle;
 using AssetBundlePtr = std::shared_ptr<AssetBundle>;
 
 // One asset library packed into a ZIP archive, held in memory: the inflated bytes of every entry by
-// name, and the entry names in archive order. Every entry is inflated when the bundle is opened.
+// name, and the entry names in archive order. Every entry is inflated when the bundle is opened,
+// within a budget (BundleLimits: 512 MiB for one entry, 1 GiB for all); an archive that inflates
+// beyond it raises the budget's error as soon as an entry passes it.
 class AssetBundle final : public Object {
 public:
     // Entry name to its bytes; a name stored twice keeps its later entry.
@@ -42,7 +45,7 @@ public:
     static app::Future<AssetBundlePtr> loadFromFile(const std::string& path);
 
     // The bundle of the archive read from the input's position.
-    static AssetBundlePtr _extractBundle(ByteInput& input);
+    static AssetBundlePtr _extractBundle(ByteInput& input, BundleLimits limits = {});
 };
 
 }  // namespace core::utils

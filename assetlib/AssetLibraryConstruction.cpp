@@ -78,7 +78,8 @@ void AssetLibrary::_fromBundle(const AssetBundlePtr& bundle, const AssetManifest
         const Record& entry = *element.asRecord();
         const OptionalString id = entry.has("id") ? toStringOrNull(entry.get("id")) : toStringOrNull(entry.get("path"));
         if (!id) continue;
-        BytesPtr bytes = bundleEntry(*bundle, toStringOrNull(entry.get("path")));
+        const OptionalString path = toStringOrNull(entry.get("path"));
+        BytesPtr bytes = bundleEntry(*bundle, path);
         if (!entry.has("type")) {
             cachedBytes[*id] = bytes;
             types[*id] = "BINARY";
@@ -89,7 +90,7 @@ void AssetLibrary::_fromBundle(const AssetBundlePtr& bundle, const AssetManifest
         if (type && typeName == "FONT") {
             cachedFonts[*id] = bytes ? text::Font::fromBytes(bytes) : nullptr;
         } else if (type && typeName == "IMAGE") {
-            cachedImages[*id] = bytes ? graphics::Image::fromBytes(bytes) : nullptr;
+            cachedImages[*id] = bytes ? graphics::Image::fromBytes(bytes, path.value_or(*id)) : nullptr;
         } else if (isAudioType(type)) {
             cachedAudioBuffers[*id] = bytes ? media::AudioBuffer::fromBytes(bytes) : nullptr;
         } else if (type && typeName == "TEXT") {

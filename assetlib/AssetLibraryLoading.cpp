@@ -272,7 +272,7 @@ app::Future<AssetLibrary::ImagePtr> AssetLibrary::loadImage(const std::string& i
     }
     if (const BytesPtr* bytes = findValue(cachedBytes, id)) {
         const AssetLibraryPtr library = self();
-        return graphics::Image::loadFromBytes(*bytes).then([library, id](const ImagePtr& image) {
+        return graphics::Image::loadFromBytes(*bytes, id).then([library, id](const ImagePtr& image) {
             library->cachedBytes.erase(id);
             library->cachedImages[id] = image;
             return Result::withValue(image);

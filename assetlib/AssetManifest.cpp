@@ -15,13 +15,15 @@ bool holdsSerializedAssets(const Record& data) {
     return version.isNumber() && toFloat(version) <= 2;
 }
 
-ArrayPtr readAssets(const Record& data) {
+void readAssets(const Record& data, AssetManifest& manifest) {
     const Value assets = data.get("assets");
     if (holdsSerializedAssets(data)) {
-        const Value decoded = Unserializer::run(toText(assets));
-        return decoded.isArray() ? decoded.asArray() : nullptr;
+        manifest.decodedAssets = core::OwnedGraph(Unserializer::run(toText(assets)));
+        const Value& decoded = manifest.decodedAssets.root();
+        manifest.assets = decoded.isArray() ? decoded.asArray() : nullptr;
+        return;
     }
-    return assets.isArray() ? assets.asArray() : nullptr;
+    manifest.assets = assets.isArray() ? assets.asArray() : nullptr;
 }
 
 // Each argument as text; a value that is no list gives no arguments.
@@ -60,7 +62,7 @@ AssetManifestPtr AssetManifest::parse(const OptionalString& data, const Optional
         if (fields.has("name")) manifest->name = toStringOrNull(fields.get("name"));
         if (fields.has("libraryType")) manifest->libraryType = toStringOrNull(fields.get("libraryType"));
         if (fields.has("libraryArgs")) manifest->libraryArgs = readArguments(fields.get("libraryArgs"));
-        if (fields.has("assets")) manifest->assets = readAssets(fields);
+        if (fields.has("assets")) readAssets(fields, *manifest);
         if (fields.has("rootPath")) manifest->rootPath = toStringOrNull(fields.get("rootPath"));
     }
     if (!isEmpty(rootPath)) {

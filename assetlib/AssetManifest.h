@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/core/Conversions.h"
+#include "kit/core/OwnedGraph.h"
 #include "kit/core/Value.h"
 #include "kit/core/app/Future.h"
 #include "kit/core/utils/Bytes.h"
@@ -25,6 +26,9 @@ public:
     OptionalString name;
     OptionalString rootPath;
     int version = 2;
+    // The whole value decoded from serialized "assets" text; it may hold itself, so it is taken
+    // apart when the manifest is dropped.
+    core::OwnedGraph decodedAssets;
 
     static AssetManifestPtr create() { return std::make_shared<AssetManifest>(); }
 

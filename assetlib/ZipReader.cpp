@@ -1,7 +1,6 @@
 #include "assetlib/ZipReader.h"
 
 #include "kit/core/Error.h"
-#include "kit/core/utils/Inflate.h"
 
 namespace core::utils {
 
@@ -40,7 +39,7 @@ void skipDataDescriptor(ByteInput& input) {
 }
 
 // Reads one entry after its signature.
-ZipEntry readEntry(ByteInput& input) {
+ZipEntry readEntry(ByteInput& input, InflateBudget& budget) {
     input.readUInt16();  // version needed to extract
     const std::uint16_t flags = input.readUInt16();
     if ((flags & UNSUPPORTED_FLAGS) != 0) throw Error("Unsupported flags " + std::to_string(flags));
@@ -68,7 +67,7 @@ ZipEntry readEntry(ByteInput& input) {
     // The sizes follow the data, so a DEFLATE stream is inflated here to find where it ends.
     if (method == METHOD_DEFLATE) {
         entry.inflated.emplace();
-        input.skip(inflateRaw(input.rest(), *entry.inflated));
+        input.skip(budget.inflate(entry.fileName, input.rest(), *entry.inflated, 0));
     } else {
         entry.data = input.read(compressedSize);
     }
@@ -78,13 +77,13 @@ ZipEntry readEntry(ByteInput& input) {
 
 }  // namespace
 
-std::vector<ZipEntry> readZipEntries(ByteInput& input) {
+std::vector<ZipEntry> readZipEntries(ByteInput& input, InflateBudget& budget) {
     std::vector<ZipEntry> entries;
     for (;;) {
         const std::uint32_t signature = input.readUInt32();
         if (signature == CENTRAL_DIRECTORY_HEADER || signature == END_OF_CENTRAL_DIRECTORY) return entries;
         if (signature != LOCAL_FILE_HEADER) throw Error("Invalid Zip Data");
-        entries.push_back(readEntry(input));
+        entries.push_back(readEntry(input, budget));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assetlib/ByteInput.h"
+#include "assetlib/InflateBudget.h"
 
 namespace core::utils {
 
@@ -28,7 +29,8 @@ struct ZipEntry {
 // directory header or end of central directory record. Only stored and DEFLATE entries without
 // encryption are accepted. Raises "Invalid Zip Data", "Unsupported flags " + flags,
 // "Unsupported compression " + method, "Invalid extra fields data", the input's "Eof", and the
-// inflater's errors for DEFLATE data followed by a data descriptor.
-std::vector<ZipEntry> readZipEntries(ByteInput& input);
+// inflater's and the budget's errors for DEFLATE data followed by a data descriptor (which is
+// inflated here, charged to `budget`).
+std::vector<ZipEntry> readZipEntries(ByteInput& input, InflateBudget& budget);
 
 }  // namespace core::utils

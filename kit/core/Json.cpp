@@ -94,6 +94,11 @@ nlohmann::ordered_json toJson(const Value& value) {
 }  // namespace
 
 Value parse(std::string_view text) {
+    // Refused before the reader allocates its copy and indexes (many times the text's size).
+    if (text.size() > MAXIMUM_TEXT_BYTES) {
+        throw Error("Invalid JSON: text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                    std::to_string(MAXIMUM_TEXT_BYTES) + " bytes");
+    }
     simdjson::dom::parser parser;
     simdjson::padded_string padded(text);
     simdjson::dom::element root;

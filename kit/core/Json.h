@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,10 @@ namespace core::json {
 
 // Reads one JSON value into loose values: objects become records (fields in text order, a repeated
 // name keeps its last value), whole numbers within 32 bits become Int, other numbers Float.
-// Raises "Invalid JSON: " + the reader's message for text that is not exactly one JSON value.
+// Raises "Invalid JSON: " + the reader's message for text that is not exactly one JSON value, and
+// "Invalid JSON: text of N bytes is over the limit of 67108864 bytes" for text over 64 MiB (library
+// data and manifests are far smaller), before anything is read.
+inline constexpr std::size_t MAXIMUM_TEXT_BYTES = std::size_t{64} << 20;
 Value parse(std::string_view text);
 
 // Writes a loose value as JSON text without indentation. NaN and infinities are written as null;

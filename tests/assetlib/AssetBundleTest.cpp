@@ -232,6 +232,36 @@ TEST(AssetBundleTest, DeflateWithoutDescriptorReadsExactlyItsCompressedSize) {
     EXPECT_EQ(entryText(*bundle, "next.txt"), "next");
 }
 
+// The bundle's inflate budget, here with small limits: 100 bytes for one entry, 250 for all. Each
+// kind of entry counts, and the first entry to pass a limit ends the read with that limit's text.
+TEST(AssetBundleTest, InflatedSizeBudget) {
+    const std::string fits(100, 'a');
+    const std::string tooBig(101, 'b');
+    const auto descriptor = ZipEntryOptions().withDescriptor(DataDescriptor::WITH_SIGNATURE);
+    struct Case {
+        const char* label;
+        ZipWriter archive;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"entries within both limits", ZipWriter().add("a", fits).add("b", fits, storedEntry()), "(no error)"},
+        {"deflated entry over the entry limit", ZipWriter().add("big", tooBig),
+         "Entry big inflates to more than 100 bytes"},
+        {"stored entry over the entry limit", ZipWriter().add("big", tooBig, storedEntry()),
+         "Entry big inflates to more than 100 bytes"},
+        {"entry with descriptor over the entry limit", ZipWriter().add("big", tooBig, descriptor),
+         "Entry big inflates to more than 100 bytes"},
+        {"entries over the total", ZipWriter().add("a", fits).add("b", fits, storedEntry()).add("c", fits, descriptor),
+         "Bundle inflates to more than 250 bytes"},
+    };
+    for (const Case& test : cases) {
+        const std::vector<std::uint8_t> bytes = test.archive.bytes();
+        core::utils::ByteInput input(bytes);
+        const std::string error = raisedText([&] { AssetBundle::_extractBundle(input, {100, 250}); });
+        EXPECT_EQ(error, test.error) << test.label;
+    }
+}
+
 TEST(AssetBundleTest, NullBytesReadAsEmptyInput) {
     EXPECT_EQ(raisedText([] { AssetBundle::fromBytes(nullptr); }), "Eof");
 }

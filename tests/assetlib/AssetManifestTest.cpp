@@ -115,6 +115,35 @@ TEST(AssetManifestTest, VersionSelectsTheFormOfTheAssets) {
     }
 }
 
+// Serialized assets that hold themselves are freed with the manifest (the containers would
+// otherwise keep one another alive).
+TEST(AssetManifestTest, SelfHoldingSerializedAssetsAreFreedWithTheManifest) {
+    struct Case {
+        const char* json;
+        bool readsAssets;
+    };
+    const Case cases[] = {
+        {R"({"version":2,"assets":"ar0h"})", true},          // an array holding itself
+        {R"({"version":2,"assets":"aoy1:ar0gh"})", true},    // a record holding its array
+        {R"({"version":2,"assets":"oy4:selfr0g"})", false},  // a record holding itself
+    };
+    for (const Case& test : cases) {
+        AssetManifestPtr manifest = AssetManifest::parse(test.json, std::nullopt);
+        ASSERT_TRUE(manifest) << test.json;
+        const Value& root = manifest->decodedAssets.root();
+        std::weak_ptr<void> decoded;
+        if (root.isArray()) decoded = root.asArray();
+        if (root.isRecord()) decoded = root.asRecord();
+        ASSERT_FALSE(decoded.expired()) << test.json;
+        EXPECT_EQ(manifest->assets != nullptr, test.readsAssets) << test.json;
+        if (test.readsAssets) {
+            EXPECT_EQ(manifest->assets->size(), 1u) << test.json;
+        }
+        manifest.reset();
+        EXPECT_TRUE(decoded.expired()) << test.json;
+    }
+}
+
 TEST(AssetManifestTest, RaisesTheReadersErrors) {
     EXPECT_EQ(errorOf(R"({"version":2,"assets":[1]})"), "Invalid char [ at position 0");
     EXPECT_EQ(errorOf(R"({"version":2,"assets":"ai1"})"), "Invalid char  at position 3");

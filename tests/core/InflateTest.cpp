@@ -141,5 +141,28 @@ TEST(Bytes, DecompressesRawDeflate) {
     EXPECT_EQ(inflated->data(), original);
 }
 
+// A limit stops the inflater as soon as the stream passes it; the buffer never grows far beyond it,
+// whatever size the caller expected.
+TEST(InflateTest, LimitRefusesStreamsThatPassIt) {
+    const ByteVector original(100000, 7);
+    const ByteVector packed = deflateRaw(original);
+
+    ByteVector exact{1, 2};
+    EXPECT_EQ(inflateRaw(packed, exact, 0, original.size()), packed.size());
+    EXPECT_EQ(exact.size(), original.size() + 2);
+
+    for (std::size_t hint : {std::size_t{0}, std::size_t{1} << 40}) {
+        ByteVector output{1, 2};
+        try {
+            inflateRaw(packed, output, hint, original.size() - 1);
+            ADD_FAILURE() << "no error for hint " << hint;
+        } catch (const InflateLimitExceeded& error) {
+            EXPECT_EQ(error.text(), "Inflated data over 99999 bytes");
+        }
+        EXPECT_EQ(output, (ByteVector{1, 2})) << hint;
+        EXPECT_LE(output.capacity(), original.size() + 2) << hint;
+    }
+}
+
 }  // namespace
 }  // namespace core::utils

@@ -92,6 +92,18 @@ TEST(JsonParse, RaisesForTextThatIsNotExactlyOneValue) {
     }
 }
 
+// Text over the size limit is refused before the reader copies or indexes it.
+TEST(JsonParse, RefusesTextOverTheSizeLimit) {
+    std::string blanks(MAXIMUM_TEXT_BYTES + 1, ' ');
+    blanks.front() = '1';
+    try {
+        parse(blanks);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.text(), "Invalid JSON: text of 67108865 bytes is over the limit of 67108864 bytes");
+    }
+}
+
 TEST(JsonParse, ReadsTextWithSurroundingBlanksAndScalarsAtTheTop) {
     EXPECT_EQ(parse("  \n\"x\"\n "), Value("x"));
     EXPECT_EQ(parse("true"), Value(true));

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "kit/core/Error.h"
 #include "kit/core/graphics/Image.h"
 
 namespace view::display {
@@ -107,6 +108,20 @@ TEST(BitmapDataTest, FromImageOfNothingIsNull) {
     EXPECT_EQ(BitmapData::fromImage(nullptr), nullptr);
     EXPECT_EQ(BitmapData::fromImage(core::graphics::Image::create(nullptr)), nullptr);
     EXPECT_EQ(BitmapData::fromImage(core::graphics::Image::create(core::graphics::ImageBuffer::create(0, 0))), nullptr);
+}
+
+// Sizes cairo cannot hold as an image surface: no bitmap data is made and no pixel is written.
+TEST(BitmapDataTest, SizesWithoutASurfaceGiveNoBitmapData) {
+    EXPECT_EQ(BitmapData::fromImage(core::graphics::Image::create(core::graphics::ImageBuffer::create(40000, 1))),
+              nullptr);
+    try {
+        BitmapData::create(1, 40000);
+        ADD_FAILURE() << "no error";
+    } catch (const core::Error& error) {
+        EXPECT_EQ(error.text(),
+                  "Cannot make bitmap data of 1x40000 pixels: invalid value (typically too big) for the "
+                  "size of the input (surface, pattern, etc.)");
+    }
 }
 
 }  // namespace

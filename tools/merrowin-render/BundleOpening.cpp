@@ -28,6 +28,21 @@ void drainUntil(const std::function<bool()>& finished, std::chrono::milliseconds
     if (!done) throw OpenError(what + " did not finish");
 }
 
+// Runs one step of opening; whatever it raises (damaged data, memory it cannot have) becomes an
+// OpenError with the error's text.
+template <typename Step>
+auto openingStep(Step step) {
+    try {
+        return step();
+    } catch (const core::Error& error) {
+        throw OpenError(error.text());
+    } catch (const OpenError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw OpenError(error.what());
+    }
+}
+
 template <typename T>
 T outcome(const core::app::Future<T>& future, std::chrono::milliseconds timeout, const std::string& what) {
     drainUntil([&] { return future.isFinished(); }, timeout, what);
@@ -38,17 +53,14 @@ T outcome(const core::app::Future<T>& future, std::chrono::milliseconds timeout,
 view::utils::AssetLibraryPtr loadLibrary(const core::utils::AssetBundlePtr& bundle, const std::string& name,
                                          std::chrono::milliseconds timeout) {
     if (!bundle) throw OpenError("Cannot read bundle " + name);
-    const core::utils::AssetLibraryPtr library = core::utils::AssetLibrary::fromBundle(bundle);
+    // A damaged manifest raises while the library is made from the bundle.
+    const core::utils::AssetLibraryPtr library =
+        openingStep([&] { return core::utils::AssetLibrary::fromBundle(bundle); });
     if (!library) throw OpenError("Cannot open library of bundle " + name);
     auto displayLibrary = std::dynamic_pointer_cast<view::utils::AssetLibrary>(library);
     if (!displayLibrary) throw OpenError("Bundle " + name + " holds no animation library");
-    core::app::Future<core::utils::AssetLibraryPtr> loading;
-    try {
-        // The data text is already cached, so a parse error is raised by `load` itself.
-        loading = displayLibrary->load();
-    } catch (const core::Error& error) {
-        throw OpenError(error.text());
-    }
+    // The data text is already cached, so a parse error is raised by `load` itself.
+    const auto loading = openingStep([&] { return displayLibrary->load(); });
     outcome(loading, timeout, "Loading the library of bundle " + name);
     return displayLibrary;
 }
@@ -63,12 +75,7 @@ view::utils::AssetLibraryPtr openBundle(const std::string& path, std::chrono::mi
 
 view::utils::AssetLibraryPtr openBundleBytes(const core::utils::BytesPtr& bytes, std::chrono::milliseconds timeout) {
     anim::registerAnimLibraryClasses();
-    core::utils::AssetBundlePtr bundle;
-    try {
-        bundle = core::utils::AssetBundle::fromBytes(bytes);
-    } catch (const core::Error& error) {
-        throw OpenError(error.text());
-    }
+    const auto bundle = openingStep([&] { return core::utils::AssetBundle::fromBytes(bytes); });
     return loadLibrary(bundle, "in memory", timeout);
 }
 

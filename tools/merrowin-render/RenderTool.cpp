@@ -83,7 +83,8 @@ int runTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     try {
         library = openBundle(options.bundlePath);
         clip = rootClip(*library);
-    } catch (const OpenError& error) {
+    } catch (const std::exception& error) {
+        // OpenError, and anything else opening raised: no error leaves the tool but as a message.
         errors << error.what() << "\n";
         return EXIT_CANNOT_OPEN;
     }

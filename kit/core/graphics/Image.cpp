@@ -34,10 +34,12 @@ ImagePtr imageOf(ImageBufferPtr buffer) {
 
 // The decoder as the worker thread runs it. SDL keeps per-thread state (its error text) that it
 // frees only for threads it made itself; the worker is not one of them, so it is freed here.
-ImagePtr decodeOnWorkerThread(const utils::BytesPtr& bytes) {
-    ImagePtr image = Image::fromBytes(bytes);
-    SDL_TLSCleanup();
-    return image;
+utils::Decoder<Image> decoderOnWorkerThread(std::string name) {
+    return [name = std::move(name)](const utils::BytesPtr& bytes) {
+        ImagePtr image = Image::fromBytes(bytes, name);
+        SDL_TLSCleanup();
+        return image;
+    };
 }
 
 }  // namespace
@@ -75,20 +77,21 @@ void Image::copyChannel(const Image& sourceImage, Rectangle sourceRect, Point de
     }
 }
 
-ImagePtr Image::fromBytes(const utils::BytesPtr& bytes) {
-    return bytes ? imageOf(decodeImage(bytes->span())) : nullptr;
+ImagePtr Image::fromBytes(const utils::BytesPtr& bytes, std::string_view name) {
+    return bytes ? imageOf(decodeImage(bytes->span(), name)) : nullptr;
 }
 
 ImagePtr Image::fromFile(const std::string& path) {
-    return fromBytes(utils::Bytes::fromFile(path));
+    return fromBytes(utils::Bytes::fromFile(path), path);
 }
 
-app::Future<ImagePtr> Image::loadFromBytes(const utils::BytesPtr& bytes) {
-    return utils::decodeOnWorker<Image>(bytes, decodeOnWorkerThread, "Cannot decode image from bytes");
+app::Future<ImagePtr> Image::loadFromBytes(const utils::BytesPtr& bytes, std::string name) {
+    return utils::decodeOnWorker<Image>(bytes, decoderOnWorkerThread(std::move(name)),
+                                        "Cannot decode image from bytes");
 }
 
 app::Future<ImagePtr> Image::loadFromFile(const std::string& path) {
-    return utils::loadAndDecode<Image>(path, decodeOnWorkerThread, "Cannot decode image " + path);
+    return utils::loadAndDecode<Image>(path, decoderOnWorkerThread(path), "Cannot decode image " + path);
 }
 
 }  // namespace core::graphics

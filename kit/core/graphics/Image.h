@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "kit/core/Value.h"
 #include "kit/core/app/Future.h"
@@ -42,12 +43,13 @@ public:
     void copyChannel(const Image& sourceImage, Rectangle sourceRect, Point destPoint, ImageChannel sourceChannel,
                      ImageChannel destChannel);
 
-    // Decodes a PNG or JPEG file held in bytes; null for null, empty or undecodable bytes.
-    static ImagePtr fromBytes(const utils::BytesPtr& bytes);
+    // Decodes a PNG or JPEG file held in bytes; null for null, empty or undecodable bytes, and for an
+    // image over the size budget (which warns, naming it `name`).
+    static ImagePtr fromBytes(const utils::BytesPtr& bytes, std::string_view name = "from bytes");
     // Reads and decodes a file at once; null when it is missing, empty or undecodable.
     static ImagePtr fromFile(const std::string& path);
     // Decodes on the worker thread; fails with "Cannot decode image from bytes".
-    static app::Future<ImagePtr> loadFromBytes(const utils::BytesPtr& bytes);
+    static app::Future<ImagePtr> loadFromBytes(const utils::BytesPtr& bytes, std::string name = "from bytes");
     // Reads (with byte progress) and decodes on the worker thread. A missing or empty file fails
     // with the reader's text ("Cannot open file " + path, "Empty file " + path); an undecodable one
     // with "Cannot decode image " + path.

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+
+#include "kit/core/graphics/ImageHeader.h"
+#include "kit/core/utils/Log.h"
 
 namespace core::graphics {
 
@@ -131,19 +135,34 @@ ImageBufferPtr copyPixels(SDL_Surface& surface, bool transparent) {
     return buffer;
 }
 
+// Whether the header declares a size the decoder may allocate. A header that cannot be read means
+// a file the decoder would refuse too.
+bool headerWithinBudget(std::span<const std::uint8_t> bytes, std::string_view name) {
+    const std::optional<ImageSize> size = readImageSize(bytes);
+    if (!size) return false;
+    if (withinImageBudget(*size)) return true;
+    utils::Log::warn("core.graphics.Image", "Image " + std::string(name) + " is " + std::to_string(size->width) + "x" +
+                                                std::to_string(size->height) +
+                                                " pixels, over the limit of 100 megapixels and 32767 pixels a "
+                                                "side; it is not decoded");
+    return false;
+}
+
 }  // namespace
 
-ImageBufferPtr decodeImage(std::span<const std::uint8_t> bytes) {
+ImageBufferPtr decodeImage(std::span<const std::uint8_t> bytes, std::string_view name) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
     ensureCodecs();
     MemorySource source{bytes};
     Reader reader = openReader(source);
     if (!reader) return nullptr;
     const Format format = formatOf(reader.get());
-    if (format == Format::Unsupported) return nullptr;
+    if (format == Format::Unsupported || !headerWithinBudget(bytes, name)) return nullptr;
     source.readPastEnd = false;
     Surface decoded(IMG_Load_RW(reader.get(), 0));
     if (!decoded || decoded->w <= 0 || decoded->h <= 0) return nullptr;
+    const ImageSize decodedSize{static_cast<std::uint32_t>(decoded->w), static_cast<std::uint32_t>(decoded->h)};
+    if (!withinImageBudget(decodedSize)) return nullptr;
     // A cut PNG fails its chunk checks on the fill bytes; the PNG loader may also read past a
     // complete file's end, so only a JPEG is judged by the past-the-end read.
     if (format == Format::Jpeg && source.readPastEnd) return nullptr;

@@ -43,7 +43,8 @@ std::size_t initialRoom(std::size_t inputSize, std::size_t sizeHint) {
 
 }  // namespace
 
-std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output, std::size_t sizeHint) {
+std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output, std::size_t sizeHint,
+                       std::size_t limit) {
     RawInflateStream owner;
     z_stream* stream = owner.get();
     const std::size_t start = output.size();
@@ -51,8 +52,10 @@ std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uin
     constexpr std::size_t maximumPiece = std::numeric_limits<uInt>::max();
     std::size_t consumed = 0;
     std::size_t produced = start;
+    // One byte past the limit is room enough to tell a stream that passes it.
+    const std::size_t ceiling = start + std::min(limit, std::numeric_limits<std::size_t>::max() - start - 1) + 1;
     // Reserved memory is not touched until the output reaches it; the buffer grows in steps.
-    output.reserve(start + initialRoom(input.size(), sizeHint));
+    output.reserve(std::min(start + initialRoom(input.size(), sizeHint), ceiling));
 
     for (;;) {
         if (stream->avail_in == 0 && consumed < input.size()) {
@@ -65,7 +68,11 @@ std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uin
             // Room reserved for the size hint is used up before the buffer grows past it, so a right
             // hint never moves the output.
             const std::size_t grown = output.size() + std::max(MINIMUM_GROWTH, (produced - start) / 2);
-            output.resize(output.capacity() > output.size() ? std::min(grown, output.capacity()) : grown);
+            const std::size_t wanted = output.capacity() > output.size() ? std::min(grown, output.capacity()) : grown;
+            const std::size_t target = std::min(wanted, ceiling);
+            // Reserved exactly, so the buffer never holds more than the limit allows.
+            if (target > output.capacity()) output.reserve(target);
+            output.resize(target);
         }
         const std::size_t room = std::min(maximumPiece, output.size() - produced);
         stream->next_out = output.data() + produced;
@@ -74,6 +81,10 @@ std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uin
         const int status = inflate(stream, Z_NO_FLUSH);
         produced += room - stream->avail_out;
 
+        if (produced - start > limit) {
+            output.resize(start);
+            throw InflateLimitExceeded("Inflated data over " + std::to_string(limit) + " bytes");
+        }
         if (status == Z_STREAM_END) break;
         if (status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_MEM_ERROR || status == Z_STREAM_ERROR) {
             output.resize(start);

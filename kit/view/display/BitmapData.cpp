@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "kit/core/Error.h"
 
 #include "kit/core/graphics/Image.h"
 
@@ -34,7 +37,15 @@ BitmapData::BitmapData(ConstructionKey, int width, int height, Transparency tran
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       transparency_(transparency),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {}
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {
+    // A surface cairo cannot make (too large, out of memory) is an error object without pixels, and
+    // the pixel access below would write through its null data.
+    const cairo_status_t status = cairo_surface_status(surface_.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        throw core::Error("Cannot make bitmap data of " + std::to_string(width_) + "x" + std::to_string(height_) +
+                          " pixels: " + cairo_status_to_string(status));
+    }
+}
 
 std::shared_ptr<BitmapData> BitmapData::create(int width, int height, Transparency transparency,
                                                std::uint32_t fillColor) {
@@ -49,8 +60,14 @@ std::shared_ptr<BitmapData> BitmapData::fromImage(const std::shared_ptr<core::gr
     const core::graphics::ImageBuffer& buffer = *image->buffer();
     // The alpha bytes of an opaque image carry no meaning.
     const bool keepAlpha = transparency == Transparency::Transparent && buffer.transparent;
-    auto bitmapData = std::make_shared<BitmapData>(ConstructionKey{}, buffer.width, buffer.height,
-                                                   keepAlpha ? Transparency::Transparent : Transparency::Opaque);
+    std::shared_ptr<BitmapData> bitmapData;
+    try {
+        bitmapData = std::make_shared<BitmapData>(ConstructionKey{}, buffer.width, buffer.height,
+                                                  keepAlpha ? Transparency::Transparent : Transparency::Opaque);
+    } catch (const core::Error&) {
+        // Pixels that cannot be held are treated as an image that could not be decoded.
+        return nullptr;
+    }
     cairo_surface_flush(bitmapData->surface());
     for (int y = 0; y < buffer.height; ++y) {
         const std::uint8_t* source = buffer.data.data() + buffer.offset(0, y);

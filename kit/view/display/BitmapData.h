@@ -21,12 +21,14 @@ enum class Transparency { Opaque, Transparent };
 // Colours at the interface are 0xAARRGGBB, not premultiplied.
 class BitmapData : public core::Object {
 public:
-    // Width and height below 1 make a 1x1 bitmap.
+    // Width and height below 1 make a 1x1 bitmap. Raises "Cannot make bitmap data of WxH pixels: " +
+    // cairo's reason when no image surface of that size can be made (a side over 32,767, no memory).
     static std::shared_ptr<BitmapData> create(int width, int height,
                                               Transparency transparency = Transparency::Transparent,
                                               std::uint32_t fillColor = 0xFFFFFFFF);
     // Bitmap data on the image's pixels: an unpremultiplied buffer is premultiplied once here, a
-    // premultiplied one is used as it stands. Null when the image is null or has no pixels.
+    // premultiplied one is used as it stands. Null when the image is null or has no pixels, or
+    // when no image surface of its size can be made.
     static std::shared_ptr<BitmapData> fromImage(const std::shared_ptr<core::graphics::Image>& image,
                                                  Transparency transparency = Transparency::Transparent);
 

@@ -35,6 +35,27 @@ std::optional<PixelArea> pathArea(cairo_t* context) {
     return PixelArea{left, top, right - left, bottom - top};
 }
 
+// Whether cairo can paint `pattern` as the context's source. A source cairo cannot set up (a gradient
+// or image under a matrix beyond its fixed-point range) puts the surface it is drawn on into an error
+// state for good, which would lose the whole frame; so the source is first painted on a one-pixel
+// probe with the same matrix and device offset, and a failing one is skipped and reported.
+bool canPaintSource(cairo_t* context, cairo_pattern_t* pattern, const PaintState& state) {
+    SurfaceHandle probe{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)};
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(cairo_get_group_target(context), &offsetX, &offsetY);
+    cairo_surface_set_device_offset(probe.get(), offsetX, offsetY);
+    ContextHandle probeContext{cairo_create(probe.get())};
+    cairo_matrix_t matrix;
+    cairo_get_matrix(context, &matrix);
+    cairo_set_matrix(probeContext.get(), &matrix);
+    cairo_set_source(probeContext.get(), pattern);
+    cairo_paint(probeContext.get());
+    const cairo_status_t status = cairo_status(probeContext.get());
+    if (status == CAIRO_STATUS_SUCCESS) return true;
+    if (state.skippedFills) state.skippedFills->report(cairo_status_to_string(status));
+    return false;
+}
+
 // Fills the current path once with an image of its device pixels made by `makeImage` (which may give
 // null), so the path's antialiased edge applies once.
 template <typename MakeImage>
@@ -69,6 +90,7 @@ SurfaceHandle transformedPatternImage(cairo_pattern_t* pattern, const geom::Matr
 // Fills the current path with a pattern. A colour transform beyond a plain alpha multiplier is applied to
 // the pattern's pixels before they fill the path.
 void fillWithPattern(cairo_t* context, cairo_pattern_t* pattern, const PaintState& state) {
+    if (!canPaintSource(context, pattern, state)) return;
     const geom::ColorTransform& transform = state.colorTransform;
     if (transform.isIdentity()) {
         cairo_set_source(context, pattern);
@@ -89,7 +111,7 @@ void fillWithPattern(cairo_t* context, cairo_pattern_t* pattern, const PaintStat
 void fillWithGradient(cairo_t* context, const display::Gradient& gradient, const PaintState& state) {
     if (!gradientNeedsPixels(gradient, state.colorTransform)) {
         PatternHandle pattern = createGradientPattern(gradient, state.colorTransform);
-        if (!pattern) return;
+        if (!pattern || !canPaintSource(context, pattern.get(), state)) return;
         cairo_set_source(context, pattern.get());
         cairo_fill(context);
         return;

@@ -6,6 +6,7 @@
 #include "kit/view/display/GraphicsDrawing.h"
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/geom/Matrix.h"
+#include "kit/view/render/SkippedFills.h"
 
 namespace view::render {
 
@@ -16,6 +17,8 @@ struct PaintState {
     geom::Matrix matrix;  // drawing coordinates to device pixels
     geom::ColorTransform colorTransform;
     PaintMode mode = PaintMode::Color;
+    // Where fills that cairo cannot draw are reported; none reports nothing.
+    SkippedFills* skippedFills = nullptr;
 };
 
 // Paints the fills and strokes of a drawing in order.

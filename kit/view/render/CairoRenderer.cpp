@@ -46,8 +46,8 @@ void CairoRenderer::beginFrame(const FrameSetup& setup) {
     cairo_paint(context());
 }
 
-PaintState CairoRenderer::paintState(const RenderState& state) const {
-    return {state.matrix, state.colorTransform, targets_.back().mode};
+PaintState CairoRenderer::paintState(const RenderState& state) {
+    return {state.matrix, state.colorTransform, targets_.back().mode, &skippedFills_};
 }
 
 void CairoRenderer::drawGraphics(const display::Graphics& graphics, const RenderState& state) {

@@ -43,7 +43,7 @@ private:
     };
 
     cairo_t* context() const { return targets_.back().context; }
-    PaintState paintState(const RenderState& state) const;
+    PaintState paintState(const RenderState& state);
 
     SurfaceHandle surface_;
     ContextHandle frameContext_;
@@ -65,6 +65,7 @@ private:
     FilterSpace filterSpace_;
     BlurWorkspace blurWorkspace_;
     TextFieldPainter textFieldPainter_;
+    SkippedFills skippedFills_;
 };
 
 }  // namespace view::render

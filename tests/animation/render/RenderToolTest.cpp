@@ -159,16 +159,21 @@ TEST_F(RenderToolRun, BundlesThatCannotBeOpenedExitWithOne) {
     notJson.libraryDataText("{\"symbols\": [");
     test_support::BundleBuilder unknownType;
     unknownType.manifestText(R"({"version": 3, "libraryType": "anim.NoSuchLibrary", "assets": []})");
+    test_support::BundleBuilder manifestNotJson;
+    manifestNotJson.manifestText("this is no manifest");
+    test_support::BundleBuilder damagedList;
+    damagedList.manifestText(R"({"version":2,"assets":"ai1"})");
     const std::vector<Case> cases{
         {"garbage.zip", test_support::toByteVector("not a zip archive"), "Invalid Zip Data"},
         {"not-json.zip", notJson.bytes(), "Invalid JSON"},
         {"unknown-type.zip", unknownType.bytes(), "Cannot open library"},
+        {"manifest-not-json.zip", manifestNotJson.bytes(), "Invalid JSON"},
+        {"damaged-serialized-list.zip", damagedList.bytes(), "Invalid char  at position 3"},
     };
     for (const Case& bundleCase : cases) {
         const std::string path = directory.file(bundleCase.name);
-        directory.write(bundleCase.name,
-                        std::string_view(reinterpret_cast<const char*>(bundleCase.content.data()),
-                                         bundleCase.content.size()));
+        directory.write(bundleCase.name, std::string_view(reinterpret_cast<const char*>(bundleCase.content.data()),
+                                                          bundleCase.content.size()));
         EXPECT_EQ(run({path, directory.file("out")}), render_tool::EXIT_CANNOT_OPEN) << bundleCase.name;
         EXPECT_NE(errors.find(bundleCase.error), std::string::npos) << bundleCase.name << ": " << errors;
         core::app::MainQueue::instance().drain();

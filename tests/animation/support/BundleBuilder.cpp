@@ -106,6 +106,10 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::function<s
     const bool opaque = channels == PngChannels::RGB;
     cairo_surface_t* surface =
         cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        throw std::runtime_error("no image surface of that size to encode");
+    }
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+namespace view::render {
+
+// Fills the renderer skipped because cairo cannot draw their source. Each reason is reported once
+// per renderer ("[view.render.CairoRenderer] WARNING: Skipping a fill that cairo cannot draw: " +
+// cairo's reason), so an animation that repeats the fill every frame does not flood the log.
+class SkippedFills {
+public:
+    void report(const std::string& reason);
+
+private:
+    std::set<std::string> reported_;
+};
+
+}  // namespace view::render
