@@ -63,12 +63,5 @@ e2e_expect_tone "$E2E_WORK/end.png" 680 508 "the finish picture's golden border"
 
 e2e_click "$window" 100 100
 e2e_wait_line "$out" "Source/Main:164: [stageClick]END"
-[[ $(grep -c "SecneMovieStart" "$out") == 2 ]] || e2e_fail "the restart did not start the movie again"
-
-[[ -s "$audio" ]] || e2e_fail "no audio was written"
-[[ $(tr -d '\000' <"$audio" | head -c 100000 | wc -c) -gt 1000 ]] || e2e_fail "the music is silent"
-
-kill -TERM "$E2E_PID"
-player_wait_exit "$E2E_PID"
-[[ "$status" == 0 ]] || e2e_fail "SIGTERM ended the player with status $status"
+player_expect_restart_music_and_exit "$out" "$audio" 1000
 echo "passed"

@@ -20,6 +20,6 @@ done
 grep -qF '[core.utils.Preloader] ERROR: There is no asset library with an ID of "default"' "$E2E_WORK/merrowin.err" || e2e_fail "error text: $(cat "$E2E_WORK/merrowin.err")"
 xdotool windowfocus "$box"
 xdotool key Return
-player_wait_exit "$E2E_PID"
-[[ "$status" == 255 ]] || e2e_fail "the missing manifest ended the player with status $status"
+e2e_wait_exit "$E2E_PID"
+[[ "$E2E_STATUS" == 255 ]] || e2e_fail "the missing manifest ended the player with status $E2E_STATUS"
 echo "passed"

@@ -60,12 +60,5 @@ e2e_expect_color "$E2E_WORK/end.png" 580 465 FFFFFF "beside the finish picture"
 e2e_click "$window" 100 100
 e2e_wait_line "$out" "Source/Main:164: [stageClick]END"
 e2e_wait_line "$out" "Source/Main:214: [SecenInit]"
-[[ $(grep -c "SecneMovieStart" "$out") == 2 ]] || e2e_fail "the restart did not start the movie again"
-
-[[ -s "$audio" ]] || e2e_fail "no audio was written"
-[[ $(tr -d '\000' <"$audio" | head -c 1000 | wc -c) -gt 0 ]] || e2e_fail "the audio is silent"
-
-kill -TERM "$E2E_PID"
-player_wait_exit "$E2E_PID"
-[[ "$status" == 0 ]] || e2e_fail "SIGTERM ended the player with status $status"
+player_expect_restart_music_and_exit "$out" "$audio" 1
 echo "passed"
