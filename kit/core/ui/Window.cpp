@@ -67,6 +67,11 @@ public:
         return texture.get();
     }
 
+    // The texture belongs to the renderer, which would free it: it goes first.
+    ~SdlWindowResources() { texture.reset(); }
+    SdlWindowResources(const SdlWindowResources&) = delete;
+    SdlWindowResources& operator=(const SdlWindowResources&) = delete;
+
     SdlVideoSubsystem video;
     SdlWindowHandle window;
     SdlCursorHandle arrow;

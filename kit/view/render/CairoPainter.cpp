@@ -126,12 +126,8 @@ void fillOpaque(cairo_t* context) {
     cairo_fill(context);
 }
 
-void paintFill(cairo_t* context, const display::FillItem& item, const PaintState& state) {
-    SavedState saved(context);
-    setMatrix(context, state.matrix);
-    cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_new_path(context);
-    appendOutline(context, item.outline, OutlineClosing::Open);
+// Fills the current path (the item's outline) as the item says; some fills are skipped.
+void fillOutline(cairo_t* context, const display::FillItem& item, const PaintState& state) {
     if (state.mode == PaintMode::Coverage) {
         fillOpaque(context);
         return;
@@ -148,6 +144,18 @@ void paintFill(cairo_t* context, const display::FillItem& item, const PaintState
         if (!pattern) return;
         fillWithPattern(context, pattern.get(), state);
     }
+}
+
+void paintFill(cairo_t* context, const display::FillItem& item, const PaintState& state) {
+    SavedState saved(context);
+    setMatrix(context, state.matrix);
+    cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_new_path(context);
+    appendOutline(context, item.outline, OutlineClosing::Open);
+    fillOutline(context, item, state);
+    // The path is not part of the saved state: a skipped fill would leave its outline behind for the
+    // next drawing (a text field's clip, say) to pick up.
+    cairo_new_path(context);
 }
 
 cairo_line_cap_t toCap(display::CapsStyle caps) {

@@ -389,6 +389,7 @@ void TextFieldPainter::paint(cairo_t* context, const TextField& field, const Pai
     SavedState saved(context);
     const cairo_matrix_t matrix = toCairoMatrix(state.matrix);
     cairo_transform(context, &matrix);
+    cairo_new_path(context);
     cairo_rectangle(context, 0, 0, field.boxWidth(), field.boxHeight());
     cairo_clip(context);
     if (field.background()) fillBox(context, field, field.backgroundColor(), state);
