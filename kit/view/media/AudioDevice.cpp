@@ -135,16 +135,17 @@ void AudioDevice::start(int channel, std::span<const std::uint8_t> pcm, int repe
     slot.playedBytes.store(0);
     const std::size_t largest = std::numeric_limits<Uint32>::max() / format_.bytesPerFrame() * format_.bytesPerFrame();
     const auto length = static_cast<Uint32>(std::min(pcm.size(), largest));
-    if (length == 0) {
-        // The mixer would spin on an empty chunk: an empty playback has finished at once.
+    const auto finishNow = [this, channel, &slot] {
         core::app::MainQueue::instance().post(
             [this, channel, generation = slot.generation.load()] { deliverFinished(channel, generation); });
-        return;
-    }
+    };
+    // The mixer would spin on an empty chunk: an empty playback has finished at once.
+    if (length == 0) return finishNow();
     slot.chunk = Mix_Chunk{0, const_cast<Uint8*>(pcm.data()), length, MIX_MAX_VOLUME};
     Mix_RegisterEffect(channel, countPlayedBytes, nullptr, &slot.playedBytes);
     applyTransform(channel, transform);
-    Mix_PlayChannel(channel, &slot.chunk, std::max(0, repeats));
+    // A playback the mixer refuses never reports its end: it ends here, so its slot comes free again.
+    if (Mix_PlayChannel(channel, &slot.chunk, std::max(0, repeats)) < 0) finishNow();
 }
 
 void AudioDevice::applyTransform(int channel, const SoundTransform& transform) {
