@@ -69,10 +69,7 @@ std::shared_ptr<view::display::DisplayObject> AnimDynamicTextSymbol::_createObje
 
 void AnimDynamicTextSymbol::applyFontMetrics(view::text::TextFormat& format,
                                              const std::shared_ptr<AnimLibrary>& library) const {
-    if (!library || !library->symbols) return;
-    const auto found = library->symbols->find(fontID);
-    if (found == library->symbols->end()) return;
-    const auto font = std::dynamic_pointer_cast<AnimFontSymbol>(found->second);
+    const auto font = library ? library->symbolOf<AnimFontSymbol>(fontID) : nullptr;
     if (!font) return;
     format._ascent = twipsToPixels(font->ascent) / FONT_UNITS_PER_EM;
     format._descent = twipsToPixels(font->descent) / FONT_UNITS_PER_EM;

@@ -81,6 +81,15 @@ public:
     std::shared_ptr<view::display::MovieClip> getMovieClip(const std::string& id) override;
     bool bind(const std::string& className, const std::shared_ptr<view::display::DisplayObject>& instance) override;
 
+    // The symbol of this id when it is a `T`, else null (also before the data is parsed).
+    template <typename T>
+    std::shared_ptr<T> symbolOf(std::int32_t symbolId) const {
+        if (!symbols) return nullptr;
+        const auto found = symbols->find(symbolId);
+        if (found == symbols->end()) return nullptr;
+        return std::dynamic_pointer_cast<T>(found->second);
+    }
+
     // Library images (AnimLibraryImages.cpp).
     ImagePtr getImage(const std::string& id) override;
     core::app::Future<ImagePtr> loadImage(const std::string& id) override;

@@ -24,10 +24,7 @@ std::uint32_t rgb(std::int32_t color) { return static_cast<std::uint32_t>(color)
 
 // The image of the library's bitmap symbol `symbolId`, or null.
 std::shared_ptr<core::graphics::Image> bitmapImage(const std::shared_ptr<AnimLibrary>& library, std::int32_t symbolId) {
-    if (!library || !library->symbols) return nullptr;
-    const auto found = library->symbols->find(symbolId);
-    if (found == library->symbols->end()) return nullptr;
-    const auto bitmap = std::dynamic_pointer_cast<AnimBitmapSymbol>(found->second);
+    const auto bitmap = library ? library->symbolOf<AnimBitmapSymbol>(symbolId) : nullptr;
     if (!bitmap || !bitmap->path) return nullptr;
     return library->getImage(*bitmap->path);
 }

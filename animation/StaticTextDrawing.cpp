@@ -29,10 +29,7 @@ std::optional<core::Value> heldValue(const core::Value& record, std::string_view
 }
 
 std::shared_ptr<const AnimFontSymbol> fontOf(const std::shared_ptr<AnimLibrary>& library, std::int32_t id) {
-    if (!library || !library->symbols) return nullptr;
-    const auto found = library->symbols->find(id);
-    if (found == library->symbols->end()) return nullptr;
-    return std::dynamic_pointer_cast<const AnimFontSymbol>(found->second);
+    return library ? library->symbolOf<const AnimFontSymbol>(id) : nullptr;
 }
 
 // An ARGB colour read with the Int conversion, except that a number written unsigned (2^31 up to 2^32,
