@@ -9,7 +9,8 @@
 namespace bench {
 
 // The console report, followed by one line per pair of benchmarks named CASE/<measured> and
-// CASE/<baseline>: both mean times and how many times the baseline the measured one takes.
+// CASE/<baseline>: the median time of each over its repetitions, and how many times the baseline the
+// measured one takes.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter(std::string measured, std::string baseline);
@@ -19,10 +20,8 @@ public:
 
 private:
     struct Times {
-        double measuredTotal = 0;
-        int measuredCount = 0;
-        double baselineTotal = 0;
-        int baselineCount = 0;
+        std::vector<double> measured;
+        std::vector<double> baseline;
         std::string unit;
     };
 
