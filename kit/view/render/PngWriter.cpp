@@ -1,7 +1,6 @@
 #include "kit/view/render/PngWriter.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdint>
@@ -15,11 +14,12 @@ namespace view::render {
 namespace {
 
 // Speed over size: frames are written by the hundred. Each row is stored as its differences from the
-// pixel to the left (the SUB filter), which turns flat and smoothly shaded areas into runs of equal
-// bytes, and zlib looks only for such runs (Z_RLE) at its fastest level. On rendered frames this takes
-// well under half the time of cairo's writer, for files about a quarter larger (bench/PngWriteBench).
+// pixel to the left (the SUB filter, the cheapest that pays), which turns flat and smoothly shaded areas
+// into repeated bytes, and zlib compresses at its fastest level. On the shipped movie's frames this
+// takes about a quarter of the time of cairo's writer, for files a fifth to a third larger
+// (bench/PngWriteBench). zlib's run-length strategy is faster still on busy frames but writes half as
+// much again on the flat ones a movie mostly has.
 constexpr int COMPRESSION_LEVEL = 1;
-constexpr int COMPRESSION_STRATEGY = Z_RLE;
 constexpr int ROW_FILTER = PNG_FILTER_SUB;
 
 struct FileClose {
@@ -108,7 +108,6 @@ bool encode(const PngWriteStruct& writer, std::FILE* file, const PixelPlane& pix
                  opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, COMPRESSION_LEVEL);
-    png_set_compression_strategy(png, COMPRESSION_STRATEGY);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, ROW_FILTER);
     png_write_info(png, info);
     for (int y = 0; y < pixels.height; ++y) {
