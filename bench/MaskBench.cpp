@@ -1,7 +1,7 @@
 // One mask (a circle) over small square children of one sprite, as a clip-depth mask over a run of
 // depths gives: every child names the same mask. Arguments: the number of children, the frame height
 // (600: an 800 x 600 frame, 2160: 3840 x 2160). The scene scales with the frame, so the children cover
-// the same share of it at both sizes. The unmasked run draws the same children without the mask.
+// the same share of it at both sizes. The unmasked run draws the same children alone, without the mask.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -34,7 +34,7 @@ std::shared_ptr<Sprite> squaresUnderCircle(int childCount, Frame frame, Masking 
     const auto mask = Shape::create();
     mask->graphics()->beginFill(0x000000);
     mask->graphics()->drawCircle(frame.width / 2.0, frame.height / 2.0, frame.height * 0.4);
-    root->addChild(mask);
+    if (masking == Masking::Masked) root->addChild(mask);
     const double side = frame.height / 30.0;
     for (int index = 0; index < childCount; ++index) {
         const auto child = Shape::create();

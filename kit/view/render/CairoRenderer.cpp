@@ -78,13 +78,13 @@ void CairoRenderer::drawTextField(const text::TextField& field, const RenderStat
     textFieldPainter_.paint(context(), field, paintState(state));
 }
 
-// A mask's coverage and the content it clips span only where the content can show through the mask
-// in what is visible; a coverage drawn earlier in the frame for the same mask and matrix is used again
-// when it spans that region.
+// Nothing is drawn where the content cannot show through the mask in what is visible. A mask's
+// coverage spans only the visible part of the mask; one drawn earlier in the frame for the same mask
+// and matrix is used again when it spans the region where the content can show.
 MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
-    const geom::Rectangle visible = clipExtents(context());
     PendingMask mask;
-    mask.region = maskedRegion(setup, visible);
+    mask.visible = visibleArea();
+    mask.region = maskedRegion(setup, mask.visible);
     if (mask.region.isEmpty()) {
         masks_.push_back(std::move(mask));
         return MaskNeeds::Nothing;
@@ -97,12 +97,17 @@ MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
         return MaskNeeds::ContentOnly;
     }
     mask.stage = PendingMask::Stage::Shape;
-    mask.coverageArea = coverageRegion(setup, visible);
+    mask.coverageArea = coverageRegion(setup, mask.visible);
     mask.coverage = imageOver(CAIRO_FORMAT_A8, mask.coverageArea);
     mask.coverageContext.reset(cairo_create(mask.coverage.get()));
     targets_.push_back({mask.coverageContext.get(), PaintMode::Coverage});
     masks_.push_back(std::move(mask));
     return MaskNeeds::ShapeAndContent;
+}
+
+geom::Rectangle CairoRenderer::visibleArea() const {
+    const bool inMaskedContent = !masks_.empty() && masks_.back().contentContext.get() == context();
+    return inMaskedContent ? masks_.back().visible : clipExtents(context());
 }
 
 void CairoRenderer::beginMaskedContent() {
@@ -115,12 +120,15 @@ void CairoRenderer::beginMaskedContent() {
         maskStatistics_.coveragesDrawn += 1;
         maskStatistics_.coveragePixels += pixelsOf(mask.coverageArea);
     }
-    mask.content = imageOver(CAIRO_FORMAT_ARGB32, mask.region);
+    // The content's image spans all that is visible. Sized to the region, a few pixels of blurred and
+    // blended layers in the shipped showing came out a little different (up to 6 levels), so until
+    // that is understood only the coverage is cut to the mask.
+    mask.content = imageOver(CAIRO_FORMAT_ARGB32, mask.visible);
     mask.contentContext.reset(cairo_create(mask.content.get()));
     targets_.push_back({mask.contentContext.get(), targets_.back().mode});
     mask.stage = PendingMask::Stage::Content;
-    maskStatistics_.contentPixels += pixelsOf(mask.region);
-    maskStatistics_.largestContent = std::max(maskStatistics_.largestContent, pixelsOf(mask.region));
+    maskStatistics_.contentPixels += pixelsOf(mask.visible);
+    maskStatistics_.largestContent = std::max(maskStatistics_.largestContent, pixelsOf(mask.visible));
 }
 
 void CairoRenderer::endMask() {
@@ -141,7 +149,7 @@ void CairoRenderer::endMask() {
 // and blend mode apply when it ends.
 void CairoRenderer::beginLayer(const LayerEffects& effects) {
     const FilterMargins margins = filterMargins(effects.filters, filterSpace_);
-    const geom::Rectangle region = layerRegion(effects.bounds, clipExtents(context()), margins);
+    const geom::Rectangle region = layerRegion(effects.bounds, visibleArea(), margins);
     OpenLayer layer{effects, layerSurface(region), {}};
     layer.context.reset(cairo_create(layer.surface.get()));
     targets_.push_back({layer.context.get(), PaintMode::Color});

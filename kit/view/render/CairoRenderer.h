@@ -47,13 +47,16 @@ public:
     const MaskStatistics& maskStatistics() const { return maskStatistics_; }
 
 private:
-    // Where draws go: the frame (or a group pushed on it), or the coverage of a mask being drawn.
+    // Where draws go: the frame, a layer's image, masked content's image, or the coverage of a mask being drawn.
     struct Target {
         cairo_t* context;
         PaintMode mode;
     };
 
     cairo_t* context() const { return targets_.back().context; }
+    // Where what is drawn now can show in frame pixels: the clip of the frame or layer drawn into. The
+    // image of masked content is only a window onto that, so layers inside it are sized as outside it.
+    geom::Rectangle visibleArea() const;
     PaintState paintState(const RenderState& state);
 
     SurfaceHandle surface_;
@@ -66,7 +69,8 @@ private:
         enum class Stage { Hidden, Shape, Ready, Content };
         Stage stage = Stage::Hidden;
         MaskCoverages::Key key;
-        geom::Rectangle region;  // where the content can show
+        geom::Rectangle visible;  // where the frame or layer the mask is drawn into can show
+        geom::Rectangle region;   // where the content can show
         geom::Rectangle coverageArea;
         SurfaceHandle coverage;
         ContextHandle coverageContext;

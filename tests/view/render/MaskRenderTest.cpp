@@ -242,7 +242,6 @@ TEST(MaskSharing, AMaskOverTwentyThousandObjectsIsDrawnOnceOverItsOwnArea) {
     const CairoRenderer::MaskStatistics& statistics = renderer.maskStatistics();
     EXPECT_EQ(statistics.coveragesDrawn, 1);
     EXPECT_LE(statistics.coveragePixels, 204 * 204);  // the circle's square and its antialiased edge
-    EXPECT_LE(statistics.largestContent, 14 * 14);    // one square and its edge
     EXPECT_NE(pixelAt(renderer.surface(), 200, 150), 0xFFFFFFFFu);
     EXPECT_EQ(pixelAt(renderer.surface(), 105, 55), 0xFFFFFFFFu);
 }
