@@ -15,7 +15,8 @@ using view::geom::Matrix;
 using view::geom::Point;
 using Kind = OutlineSegment::Kind;
 
-constexpr int ROOT_SHAPES = 30;
+// With the background, 60 shapes in all.
+constexpr int SCATTERED_SHAPES = 30;
 constexpr int SHAPES_PER_SPRITE = 8;
 constexpr int MASKED_SHAPES = 5;
 
@@ -239,7 +240,7 @@ SceneDescription realisticScene(SceneMask mask) {
     std::mt19937 random(2024);
     SceneDescription scene;
     scene.nodes.push_back(background());
-    addShapes(scene.nodes, ROOT_SHAPES - 1, 0, {60, 60, STAGE_WIDTH - 120, STAGE_HEIGHT - 120}, random);
+    addShapes(scene.nodes, SCATTERED_SHAPES, 0, {60, 60, STAGE_WIDTH - 120, STAGE_HEIGHT - 120}, random);
     scene.nodes.push_back(bitmapNode(0, {200, 180}, 0));
     scene.nodes.push_back(nestedSprites(random));
     std::vector<SceneNode> clipped;

@@ -5,6 +5,8 @@
 #include "kit/view/render/BlendModes.h"
 #include "kit/view/render/FilterPainter.h"
 #include "kit/view/render/PixelColorTransform.h"
+#include "kit/view/render/PixelPlane.h"
+#include "kit/view/render/PngWriter.h"
 
 namespace view::render {
 
@@ -128,8 +130,7 @@ void CairoRenderer::endFrame() {
 }
 
 bool CairoRenderer::writePng(const std::string& path) const {
-    if (!surface_) return false;
-    return cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return surface_ && render::writePng(pixelPlane(surface_.get()), path);
 }
 
 }  // namespace view::render
