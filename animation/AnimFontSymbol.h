@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "animation/AnimShapeCommand.h"
+#include "animation/AnimShapeCommandList.h"
 #include "animation/AnimSymbol.h"
 
 namespace anim {

@@ -19,6 +19,7 @@
 #include "kit/core/ClassRegistry.h"
 #include "kit/core/Error.h"
 #include "kit/core/Json.h"
+#include "kit/core/JsonDocument.h"
 #include "kit/core/net/HTTPRequest.h"
 #include "kit/view/display/MovieClip.h"
 #include "viewassets/Assets.h"
@@ -90,6 +91,11 @@ core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::load() {
     const auto library = std::static_pointer_cast<AnimLibrary>(self());
 
     if (exists(*id, "TEXT") || exists(*id, "BINARY")) {
+        // A text in the cache is parsed where it stands; the others are cached first.
+        if (const core::OptionalString* cached = core::utils::findValue(cachedText, *id); cached && *cached) {
+            parseLibraryData(**cached, promise);
+            return promise.future();
+        }
         const auto text = loadText(*id);
         text.onError([promise](const core::Value& error) { promise.error(error); });
         text.onComplete([library, promise](const core::OptionalString& data) {
@@ -97,7 +103,7 @@ core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::load() {
                 promise.error(core::Value("Library data " + core::quoted(*library->id) + " is missing"));
                 return;
             }
-            library->parseLibraryData(*data, promise);
+            library->parseLibraryData(*(library->cachedText[*library->id] = core::json::paddedText(*data)), promise);
         });
         return promise.future();
     }
@@ -114,21 +120,25 @@ core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::load() {
     }
     const auto text = core::net::HTTPRequest(path).load();
     text.onError([promise](const core::Value& error) { promise.error(error); });
-    text.onComplete([library, promise](const std::string& data) { library->parseLibraryData(data, promise); });
+    text.onComplete([library, promise](const std::string& data) {
+        library->parseLibraryData(*(library->cachedText[*library->id] = core::json::paddedText(data)), promise);
+    });
     return promise.future();
 }
 
 void AnimLibrary::parseLibraryData(const std::string& text, const LibraryPromise& promise) {
-    cachedText[*id] = text;
-    // Text that is not JSON raises here, out of the parse; the future stays pending.
-    const core::Value data = core::json::parse(text);
     LibraryContents contents;
-    try {
-        contents = readLibraryData(data, *id);
-    } catch (const core::Error& error) {
-        // Data the reader cannot read fails the load and leaves the symbols as they were.
-        promise.error(error.value());
-        return;
+    {
+        // Text that is not JSON raises here, out of the parse; the future stays pending. The records
+        // are read from the parsed document, which goes as soon as they stand.
+        const core::json::Document document(text, text.capacity() - text.size());
+        try {
+            contents = readLibraryData(DataNode(document.root()), *id);
+        } catch (const core::Error& error) {
+            // Data the reader cannot read fails the load and leaves the symbols as they were.
+            promise.error(error.value());
+            return;
+        }
     }
 
     frameRate = contents.frameRate;

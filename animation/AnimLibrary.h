@@ -115,7 +115,8 @@ public:
     void _copyChannel(const ImagePtr& image, const ImagePtr& mask);
 
 private:
-    // The parse of the library data text; raises on text that is not JSON.
+    // The parse of the library data text (read where it stands when its string has room for the
+    // reader's padding, Json.h); raises on text that is not JSON.
     void parseLibraryData(const std::string& text, const core::app::Promise<core::utils::AssetLibraryPtr>& promise);
     // Merges the mask into the image, caches the merged image under its id and settles the id.
     void settleMaskedImage(const std::string& imageId, const std::string& alphaId, const ImagePtr& image,

@@ -12,7 +12,8 @@
 namespace anim {
 
 // One drawing command of a shape or of a glyph outline, as read from the library data's command
-// stream. Coordinates are in pixels. Immutable once built.
+// stream. Coordinates are in pixels. Immutable once built. Lists of commands are kept in a compact
+// form of their own (AnimShapeCommandList.h); this is the whole command as one value.
 class AnimShapeCommand {
 public:
     struct BeginBitmapFill {
@@ -95,7 +96,5 @@ public:
 private:
     Alternative alternative_;
 };
-
-using AnimShapeCommandList = std::vector<AnimShapeCommand>;
 
 }  // namespace anim

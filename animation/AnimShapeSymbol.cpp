@@ -68,11 +68,9 @@ void drawLineStyle(display::Graphics& graphics, const Command::LineStyle& style)
     graphics.lineStyle(line);
 }
 
-}  // namespace
-
-void AnimShapeSymbol::drawCommand(display::Graphics& graphics, const AnimShapeCommand& command,
-                                  const std::shared_ptr<AnimLibrary>& library) {
-    std::visit(core::Overloaded{
+// Draws each command it is given.
+auto commandDrawer(display::Graphics& graphics, const std::shared_ptr<AnimLibrary>& library) {
+    return core::Overloaded{
                    [&](const Command::BeginBitmapFill& fill) { drawBitmapFill(graphics, fill, library); },
                    [&](const Command::BeginFill& fill) { graphics.beginFill(rgb(fill.color), fill.alpha); },
                    [&](const Command::BeginGradientFill& fill) { drawGradientFill(graphics, fill); },
@@ -83,8 +81,19 @@ void AnimShapeSymbol::drawCommand(display::Graphics& graphics, const AnimShapeCo
                    [&](const Command::LineStyle& style) { drawLineStyle(graphics, style); },
                    [&](const Command::LineTo& line) { graphics.lineTo(line.x, line.y); },
                    [&](const Command::MoveTo& move) { graphics.moveTo(move.x, move.y); },
-               },
-               command.alternative());
+    };
+}
+
+}  // namespace
+
+void AnimShapeSymbol::drawCommand(display::Graphics& graphics, const AnimShapeCommand& command,
+                                  const std::shared_ptr<AnimLibrary>& library) {
+    std::visit(commandDrawer(graphics, library), command.alternative());
+}
+
+void AnimShapeSymbol::drawCommands(display::Graphics& graphics, const AnimShapeCommandList& commands,
+                                   const std::shared_ptr<AnimLibrary>& library) {
+    commands.forEach(commandDrawer(graphics, library));
 }
 
 std::shared_ptr<display::DisplayObject> AnimShapeSymbol::_createObject(const std::shared_ptr<AnimLibrary>& library) {
@@ -93,9 +102,7 @@ std::shared_ptr<display::DisplayObject> AnimShapeSymbol::_createObject(const std
         shape->graphics()->copyFrom(*rendered->graphics());
         return shape;
     }
-    if (commands) {
-        for (const AnimShapeCommand& command : *commands) drawCommand(*shape->graphics(), command, library);
-    }
+    if (commands) drawCommands(*shape->graphics(), *commands, library);
     commands.reset();
     rendered = display::Shape::create();
     rendered->graphics()->copyFrom(*shape->graphics());

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "animation/AnimShapeCommand.h"
+#include "animation/AnimShapeCommandList.h"
 #include "animation/AnimSymbol.h"
 
 namespace view::display {
@@ -30,6 +30,9 @@ public:
     // alpha mask merged; without such a symbol or image (or without a library) no fill begins.
     static void drawCommand(view::display::Graphics& graphics, const AnimShapeCommand& command,
                             const std::shared_ptr<AnimLibrary>& library);
+    // The same for each command of a list, in order.
+    static void drawCommands(view::display::Graphics& graphics, const AnimShapeCommandList& commands,
+                             const std::shared_ptr<AnimLibrary>& library);
 };
 
 }  // namespace anim

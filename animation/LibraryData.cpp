@@ -5,67 +5,68 @@ namespace anim {
 namespace {
 
 template <typename Element, typename Convert>
-std::optional<std::vector<Element>> convertArray(const core::Value& value, Convert convert) {
+std::optional<std::vector<Element>> convertArray(const DataNode& value, Convert convert) {
     if (!value.isArray()) return std::nullopt;
     std::vector<Element> elements;
-    elements.reserve(value.asArray()->size());
-    for (const core::Value& element : *value.asArray()) elements.push_back(convert(element));
+    elements.reserve(value.size());
+    value.forEachElement([&](const DataNode& element) { elements.push_back(convert(element)); });
     return elements;
 }
 
 }  // namespace
 
-std::int32_t readInt(const core::Value& record, std::string_view key) {
-    return core::toInt(record.field(key));
+std::int32_t readInt(const DataNode& record, std::string_view key) {
+    return record.field(key).toInt();
 }
 
-double readFloat(const core::Value& record, std::string_view key) {
-    return core::toFloat(record.field(key));
+double readFloat(const DataNode& record, std::string_view key) {
+    return record.field(key).toFloat();
 }
 
-bool readBool(const core::Value& record, std::string_view key) {
-    return core::toBool(record.field(key));
+bool readBool(const DataNode& record, std::string_view key) {
+    return record.field(key).toBool();
 }
 
-core::OptionalString readString(const core::Value& record, std::string_view key) {
-    return core::toStringOrNull(record.field(key));
+core::OptionalString readString(const DataNode& record, std::string_view key) {
+    return record.field(key).toStringOrNull();
 }
 
-core::Value readLoose(const core::Value& record, std::string_view key) {
-    return record.field(key);
+core::Value readLoose(const DataNode& record, std::string_view key) {
+    return record.field(key).loose();
 }
 
-core::ArrayPtr readArray(const core::Value& record, std::string_view key) {
+core::ArrayPtr readArray(const DataNode& record, std::string_view key) {
     return asArray(record.field(key));
 }
 
-std::optional<std::vector<std::int32_t>> readIntArray(const core::Value& record, std::string_view key) {
+std::optional<std::vector<std::int32_t>> readIntArray(const DataNode& record, std::string_view key) {
     return toIntArray(record.field(key));
 }
 
-std::optional<std::vector<double>> readFloatArray(const core::Value& record, std::string_view key) {
+std::optional<std::vector<double>> readFloatArray(const DataNode& record, std::string_view key) {
     return toFloatArray(record.field(key));
 }
 
-std::optional<std::vector<core::OptionalString>> readStringArray(const core::Value& record, std::string_view key) {
+std::optional<std::vector<core::OptionalString>> readStringArray(const DataNode& record, std::string_view key) {
     return toStringArray(record.field(key));
 }
 
-core::ArrayPtr asArray(const core::Value& value) {
-    return value.isArray() ? value.asArray() : nullptr;
+core::ArrayPtr asArray(const DataNode& value) {
+    if (!value.isArray()) return nullptr;
+    const core::Value loose = value.loose();
+    return loose.asArray();
 }
 
-std::optional<std::vector<std::int32_t>> toIntArray(const core::Value& value) {
-    return convertArray<std::int32_t>(value, [](const core::Value& element) { return core::toInt(element); });
+std::optional<std::vector<std::int32_t>> toIntArray(const DataNode& value) {
+    return convertArray<std::int32_t>(value, [](const DataNode& element) { return element.toInt(); });
 }
 
-std::optional<std::vector<double>> toFloatArray(const core::Value& value) {
-    return convertArray<double>(value, [](const core::Value& element) { return core::toFloat(element); });
+std::optional<std::vector<double>> toFloatArray(const DataNode& value) {
+    return convertArray<double>(value, [](const DataNode& element) { return element.toFloat(); });
 }
 
-std::optional<std::vector<core::OptionalString>> toStringArray(const core::Value& value) {
-    return convertArray<core::OptionalString>(value,
-                                              [](const core::Value& element) { return core::toStringOrNull(element); });
+std::optional<std::vector<core::OptionalString>> toStringArray(const DataNode& value) {
+    return convertArray<core::OptionalString>(value, [](const DataNode& element) { return element.toStringOrNull(); });
 }
 
 }  // namespace anim

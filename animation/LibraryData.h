@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "animation/DataNode.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/Value.h"
 
@@ -21,21 +22,21 @@ namespace anim {
 //
 // Arrays: readArray gives the array itself, or null for anything else; the typed array readers give
 // a new array of the converted elements, or null when the value is not an array.
-std::int32_t readInt(const core::Value& record, std::string_view key);
-double readFloat(const core::Value& record, std::string_view key);
-bool readBool(const core::Value& record, std::string_view key);
-core::OptionalString readString(const core::Value& record, std::string_view key);
-core::Value readLoose(const core::Value& record, std::string_view key);
+std::int32_t readInt(const DataNode& record, std::string_view key);
+double readFloat(const DataNode& record, std::string_view key);
+bool readBool(const DataNode& record, std::string_view key);
+core::OptionalString readString(const DataNode& record, std::string_view key);
+core::Value readLoose(const DataNode& record, std::string_view key);
 
-core::ArrayPtr readArray(const core::Value& record, std::string_view key);
-std::optional<std::vector<std::int32_t>> readIntArray(const core::Value& record, std::string_view key);
-std::optional<std::vector<double>> readFloatArray(const core::Value& record, std::string_view key);
-std::optional<std::vector<core::OptionalString>> readStringArray(const core::Value& record, std::string_view key);
+core::ArrayPtr readArray(const DataNode& record, std::string_view key);
+std::optional<std::vector<std::int32_t>> readIntArray(const DataNode& record, std::string_view key);
+std::optional<std::vector<double>> readFloatArray(const DataNode& record, std::string_view key);
+std::optional<std::vector<core::OptionalString>> readStringArray(const DataNode& record, std::string_view key);
 
 // The same conversions applied to a value already in hand (an array element, a nested record).
-core::ArrayPtr asArray(const core::Value& value);
-std::optional<std::vector<std::int32_t>> toIntArray(const core::Value& value);
-std::optional<std::vector<double>> toFloatArray(const core::Value& value);
-std::optional<std::vector<core::OptionalString>> toStringArray(const core::Value& value);
+core::ArrayPtr asArray(const DataNode& value);
+std::optional<std::vector<std::int32_t>> toIntArray(const DataNode& value);
+std::optional<std::vector<double>> toFloatArray(const DataNode& value);
+std::optional<std::vector<core::OptionalString>> toStringArray(const DataNode& value);
 
 }  // namespace anim

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "animation/AnimShapeCommand.h"
-#include "kit/core/Value.h"
+#include "animation/AnimShapeCommandList.h"
+#include "animation/DataNode.h"
 
 namespace anim {
 
@@ -25,6 +25,6 @@ enum class ShapeCommandCode : std::int32_t {
 // pixels in the commands. A value that is not a numeric code (null, text, booleans, other numbers) is
 // skipped; elements missing at the end read as null and the command is still built. A stream that
 // is not an array reads as empty.
-AnimShapeCommandList readShapeCommands(const core::Value& stream);
+AnimShapeCommandList readShapeCommands(const DataNode& stream);
 
 }  // namespace anim

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "animation/AnimShapeCommand.h"
+#include "animation/AnimShapeCommandList.h"
 #include "kit/core/Value.h"
 #include "kit/view/geom/Point.h"
 

@@ -28,13 +28,14 @@ std::optional<view::geom::Matrix> parseMatrix(const std::optional<std::vector<do
                               elementOr0(*values, 3), translationInPixels(*values, 4), translationInPixels(*values, 5)};
 }
 
-std::optional<view::geom::ColorTransform> parseColorTransform(const core::Value& record) {
+std::optional<view::geom::ColorTransform> parseColorTransform(const DataNode& record) {
     if (record.isNull()) return std::nullopt;
     std::array<double, 8> parts{};
-    for (std::size_t index = 0; index < parts.size(); ++index) {
-        // element() reads null past the end and for a value that is no array.
-        parts[index] = core::toFloat(record.element(index)) / COLOR_TRANSFORM_SCALE;
-    }
+    std::size_t index = 0;
+    // Elements past the end, and every element of a value that is no array, stay 0.
+    record.forEachElement([&](const DataNode& element) {
+        if (index < parts.size()) parts[index++] = element.toFloat() / COLOR_TRANSFORM_SCALE;
+    });
     return view::geom::ColorTransform{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], parts[7]};
 }
 

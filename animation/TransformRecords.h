@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "kit/core/Value.h"
+#include "animation/DataNode.h"
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/geom/Matrix.h"
 
@@ -18,6 +18,6 @@ std::optional<view::geom::Matrix> parseMatrix(const std::optional<std::vector<do
 // The colour-transform record of library data: the four multipliers, then the four offsets, each
 // stored times 20 (a multiplier of 1 is 20, an offset of 255 is 5100). Missing elements, and every
 // element of a value that is not an array, read 0. Null gives null.
-std::optional<view::geom::ColorTransform> parseColorTransform(const core::Value& record);
+std::optional<view::geom::ColorTransform> parseColorTransform(const DataNode& record);
 
 }  // namespace anim

@@ -16,8 +16,11 @@ constexpr double twipsToPixels(double twips) {
 
 // A length read with the Int conversion, so truncated to whole twentieths before the division
 // (matrix translations, shape coordinates).
+constexpr double wholeTwipsToPixels(std::int32_t twips) {
+    return twips / TWIPS_PER_PIXEL;
+}
 inline double wholeTwipsToPixels(const core::Value& twips) {
-    return core::toInt(twips) / TWIPS_PER_PIXEL;
+    return wholeTwipsToPixels(core::toInt(twips));
 }
 
 }  // namespace anim

@@ -20,10 +20,9 @@ Array toArgumentArray(const std::vector<std::string>& arguments) {
     return array;
 }
 
-BytesPtr bundleEntry(const AssetBundle& bundle, const OptionalString& name) {
-    if (!name) return nullptr;
-    auto found = bundle.data.find(*name);
-    return found == bundle.data.end() ? nullptr : found->second;
+// The entry's bytes, inflated now; null for a null name or a name without an entry.
+BytesPtr bundleEntry(AssetBundle& bundle, const OptionalString& name) {
+    return name ? bundle.bytes(*name) : nullptr;
 }
 
 }  // namespace
@@ -51,8 +50,8 @@ AssetLibraryPtr AssetLibrary::fromManifest(const AssetManifestPtr& manifest) {
 
 AssetLibraryPtr AssetLibrary::fromBundle(const AssetBundlePtr& bundle) {
     if (!bundle) return nullptr;
-    if (bundle->data.contains(BUNDLE_MANIFEST_ENTRY)) {
-        AssetManifestPtr manifest = AssetManifest::fromBytes(bundle->data.at(BUNDLE_MANIFEST_ENTRY), std::nullopt);
+    if (bundle->contains(BUNDLE_MANIFEST_ENTRY)) {
+        AssetManifestPtr manifest = AssetManifest::fromBytes(bundle->bytes(BUNDLE_MANIFEST_ENTRY), std::nullopt);
         if (!manifest) return nullptr;
         AssetLibraryPtr library = createForManifest(*manifest);
         if (library) library->_fromBundle(bundle, manifest);
@@ -67,7 +66,7 @@ void AssetLibrary::_fromBundle(const AssetBundlePtr& bundle, const AssetManifest
     if (!bundle) return;
     if (!manifest) {
         for (const std::string& name : bundle->paths) {
-            cachedBytes[name] = bundleEntry(*bundle, name);
+            cachedBytes[name] = bundle->bytes(name);
             types[name] = "BINARY";
         }
         return;
@@ -79,22 +78,26 @@ void AssetLibrary::_fromBundle(const AssetBundlePtr& bundle, const AssetManifest
         const OptionalString id = entry.has("id") ? toStringOrNull(entry.get("id")) : toStringOrNull(entry.get("path"));
         if (!id) continue;
         const OptionalString path = toStringOrNull(entry.get("path"));
-        BytesPtr bytes = bundleEntry(*bundle, path);
         if (!entry.has("type")) {
-            cachedBytes[*id] = bytes;
+            cachedBytes[*id] = bundleEntry(*bundle, path);
             types[*id] = "BINARY";
             continue;
         }
         const OptionalString type = toStringOrNull(entry.get("type"));
         const std::string typeName = type.value_or("");
+        // Texts are inflated straight into their strings; only the entries named here are inflated.
+        if (type && typeName == "TEXT") {
+            cachedText[*id] = path ? bundle->text(*path) : std::nullopt;
+            types[*id] = type;
+            continue;
+        }
+        BytesPtr bytes = bundleEntry(*bundle, path);
         if (type && typeName == "FONT") {
             cachedFonts[*id] = bytes ? text::Font::fromBytes(bytes) : nullptr;
         } else if (type && typeName == "IMAGE") {
             cachedImages[*id] = bytes ? graphics::Image::fromBytes(bytes, path.value_or(*id)) : nullptr;
         } else if (isAudioType(type)) {
             cachedAudioBuffers[*id] = bytes ? media::AudioBuffer::fromBytes(bytes) : nullptr;
-        } else if (type && typeName == "TEXT") {
-            cachedText[*id] = bytes ? OptionalString(bytes->getString(0, bytes->length())) : std::nullopt;
         } else {
             cachedBytes[*id] = bytes;
         }

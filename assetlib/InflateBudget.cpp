@@ -20,6 +20,17 @@ void InflateBudget::refuse(const std::string& name) const {
 
 std::size_t InflateBudget::inflate(const std::string& name, std::span<const std::uint8_t> input,
                                    std::vector<std::uint8_t>& output, std::size_t sizeHint) {
+    return inflateCounted(name, input, output, sizeHint);
+}
+
+std::size_t InflateBudget::inflate(const std::string& name, std::span<const std::uint8_t> input, std::string& output,
+                                   std::size_t sizeHint) {
+    return inflateCounted(name, input, output, sizeHint);
+}
+
+template <typename Output>
+std::size_t InflateBudget::inflateCounted(const std::string& name, std::span<const std::uint8_t> input, Output& output,
+                                          std::size_t sizeHint) {
     const std::size_t before = output.size();
     std::size_t consumed = 0;
     try {

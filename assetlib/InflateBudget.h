@@ -29,10 +29,15 @@ public:
     // the stream took (see inflateRaw).
     std::size_t inflate(const std::string& name, std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output,
                         std::size_t sizeHint);
+    std::size_t inflate(const std::string& name, std::span<const std::uint8_t> input, std::string& output,
+                        std::size_t sizeHint);
     // Counts an entry whose bytes are copied as they are.
     void chargeStored(const std::string& name, std::size_t size);
 
 private:
+    template <typename Output>
+    std::size_t inflateCounted(const std::string& name, std::span<const std::uint8_t> input, Output& output,
+                               std::size_t sizeHint);
     std::size_t allowance() const;
     [[noreturn]] void refuse(const std::string& name) const;
 

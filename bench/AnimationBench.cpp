@@ -15,6 +15,7 @@
 #include "assetlib/AssetBundle.h"
 #include "kit/core/app/MainQueue.h"
 #include "kit/view/display/MovieClip.h"
+#include "tests/support/ZipWriter.h"
 
 namespace {
 
@@ -114,14 +115,10 @@ std::string libraryData() {
            symbols + "]}";
 }
 
-core::utils::BytesPtr bytesOf(const std::string& text) {
-    return core::utils::Bytes::create(std::vector<std::uint8_t>(text.begin(), text.end()));
-}
-
-// The bundle as the archive reader would leave it: the manifest and the data entry, inflated.
+// The bundle of an archive that stores the manifest and the data entry uncompressed.
 struct BenchBundle {
     std::size_t dataBytes = 0;
-    core::utils::AssetBundlePtr bundle = core::utils::AssetBundle::create();
+    core::utils::AssetBundlePtr bundle;
 
     BenchBundle() {
         const std::string data = libraryData();
@@ -129,11 +126,10 @@ struct BenchBundle {
         const std::string manifest = R"({"version":3,"libraryType":"anim.AnimLibrary","libraryArgs":[")" +
                                      std::string(DATA_ID) + R"(","bench"],"assets":[{"id":")" + DATA_ID +
                                      R"(","path":")" + DATA_ID + R"(","type":"TEXT"}]})";
-        for (const auto& [name, text] : {std::pair<std::string, std::string>{"library.json", manifest},
-                                         std::pair<std::string, std::string>{DATA_ID, data}}) {
-            bundle->data[name] = bytesOf(text);
-            bundle->paths.push_back(name);
-        }
+        test_support::ZipWriter archive;
+        archive.add("library.json", manifest, test_support::storedEntry());
+        archive.add(DATA_ID, data, test_support::storedEntry());
+        bundle = core::utils::AssetBundle::fromBytes(archive.toBytes());
     }
 };
 

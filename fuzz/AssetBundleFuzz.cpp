@@ -12,10 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = core::utils::Bytes::create(std::vector<std::uint8_t>(data, data + size));
     try {
         const auto bundle = core::utils::AssetBundle::fromBytes(bytes);
-        if (bundle->data.size() > bundle->paths.size()) std::abort();
+        if (bundle->size() > bundle->paths.size()) std::abort();
         for (const auto& path : bundle->paths) {
-            const auto found = bundle->data.find(path);
-            if (found == bundle->data.end() || !found->second) std::abort();
+            if (!bundle->contains(path)) std::abort();
+            // Each entry's data is inflated as it is asked for; damaged data raises here.
+            try {
+                if (!bundle->bytes(path)) std::abort();
+            } catch (const core::Error&) {
+            }
         }
     } catch (const core::Error&) {
     }

@@ -5,7 +5,7 @@
 
 namespace anim {
 
-std::shared_ptr<AnimBitmapSymbol> readBitmapRecord(const core::Value& record) {
+std::shared_ptr<AnimBitmapSymbol> readBitmapRecord(const DataNode& record) {
     auto symbol = std::make_shared<AnimBitmapSymbol>();
     symbol->id = readInt(record, "id");
     symbol->className = readString(record, "className");

@@ -5,14 +5,14 @@
 
 namespace anim {
 
-AnimSymbolPtr readButtonRecord(const core::Value& record) {
+AnimSymbolPtr readButtonRecord(const DataNode& record) {
     auto symbol = std::make_shared<AnimButtonSymbol>();
     symbol->id = readInt(record, "id");
     symbol->className = readString(record, "className");
-    symbol->downState = readSpriteRecord(readLoose(record, "downState"));
-    symbol->hitState = readSpriteRecord(readLoose(record, "hitState"));
-    symbol->overState = readSpriteRecord(readLoose(record, "overState"));
-    symbol->upState = readSpriteRecord(readLoose(record, "upState"));
+    symbol->downState = readSpriteRecord(record.field("downState"));
+    symbol->hitState = readSpriteRecord(record.field("hitState"));
+    symbol->overState = readSpriteRecord(record.field("overState"));
+    symbol->upState = readSpriteRecord(record.field("upState"));
     return symbol;
 }
 

@@ -6,7 +6,7 @@
 
 namespace anim {
 
-AnimSymbolPtr readDynamicTextRecord(const core::Value& record) {
+AnimSymbolPtr readDynamicTextRecord(const DataNode& record) {
     auto symbol = std::make_shared<AnimDynamicTextSymbol>();
     symbol->id = readInt(record, "id");
     symbol->align = readString(record, "align");
@@ -27,10 +27,8 @@ AnimSymbolPtr readDynamicTextRecord(const core::Value& record) {
     symbol->text = readString(record, "text");
     symbol->wordWrap = readBool(record, "wordWrap");
     // A missing or null "rect" (or element) reads 0: a field of size 0 at offset (0, 0).
-    const core::ArrayPtr rect = readArray(record, "rect");
-    const auto element = [&](std::size_t index) {
-        return rect && index < rect->size() ? twipsToPixels(core::toFloat((*rect)[index])) : 0.0;
-    };
+    const DataNode rect = record.field("rect");
+    const auto element = [&](std::size_t index) { return twipsToPixels(rect.element(index).toFloat()); };
     symbol->x = element(0);
     symbol->y = element(1);
     symbol->width = element(2);

@@ -10,41 +10,42 @@ namespace {
 
 enum class FilterCode { BLUR = 0, COLOR_MATRIX = 1, DROP_SHADOW = 2, GLOW = 3 };
 
+// A number or a boolean as a number; anything else reads 0.
+double strictNumber(const DataNode& value) {
+    if (value.isNumber()) return value.number();
+    if (value.isBool()) return value.boolean() ? 1 : 0;
+    return 0;
+}
+
 // The elements after an entry's code; an element past the end reads as null.
 class Arguments {
 public:
-    explicit Arguments(const core::Value& entry) : entry_(entry) {}
+    explicit Arguments(const DataNode& entry) : elements_(entry.elements()) {}
 
-    double number(std::size_t position) const {
-        const core::Value value = entry_.element(position);
-        if (value.isInt()) return value.asInt();
-        if (value.isFloat()) return value.asFloat();
-        if (value.isBool()) return value.asBool() ? 1 : 0;
-        return 0;
-    }
-    std::int32_t integer(std::size_t position) const {
-        const core::Value value = entry_.element(position);
-        return value.isInt() ? value.asInt() : core::truncateToInt(number(position));
-    }
+    double number(std::size_t position) const { return strictNumber(element(position)); }
+    std::int32_t integer(std::size_t position) const { return core::truncateToInt(number(position)); }
     bool flag(std::size_t position) const { return integer(position) != 0; }
     std::optional<std::vector<double>> numbers(std::size_t position) const {
-        const core::Value value = entry_.element(position);
+        const DataNode value = element(position);
         if (!value.isArray()) return std::nullopt;
-        const Arguments elements(value);
         std::vector<double> result;
-        result.reserve(value.asArray()->size());
-        for (std::size_t index = 0; index < value.asArray()->size(); ++index) result.push_back(elements.number(index));
+        result.reserve(value.size());
+        value.forEachElement([&result](const DataNode& element) { result.push_back(strictNumber(element)); });
         return result;
     }
 
 private:
-    const core::Value& entry_;
+    DataNode element(std::size_t position) const {
+        return position < elements_.size() ? elements_[position] : DataNode();
+    }
+
+    std::vector<DataNode> elements_;
 };
 
 // The code of an entry: a number equal to one of 0 to 3 (1.0 counts as 1); anything else names none.
-std::optional<FilterCode> codeOf(const core::Value& value) {
+std::optional<FilterCode> codeOf(const DataNode& value) {
     if (!value.isNumber()) return std::nullopt;
-    const double number = value.isInt() ? double(value.asInt()) : value.asFloat();
+    const double number = value.number();
     for (const FilterCode code :
          {FilterCode::BLUR, FilterCode::COLOR_MATRIX, FilterCode::DROP_SHADOW, FilterCode::GLOW}) {
         if (number == double(code)) return code;
@@ -73,14 +74,13 @@ FilterType readFilter(FilterCode code, const Arguments& arguments) {
 
 }  // namespace
 
-std::optional<std::vector<FilterType>> readFilterList(const core::Value& filters) {
+std::optional<std::vector<FilterType>> readFilterList(const DataNode& filters) {
     if (!filters.isArray()) return std::nullopt;
     std::vector<FilterType> result;
-    for (const core::Value& entry : *filters.asArray()) {
+    filters.forEachElement([&result](const DataNode& entry) {
         const std::optional<FilterCode> code = codeOf(entry.element(0));
-        if (!code) continue;
-        result.push_back(readFilter(*code, Arguments(entry)));
-    }
+        if (code) result.push_back(readFilter(*code, Arguments(entry)));
+    });
     return result;
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "animation/FilterType.h"
-#include "kit/core/Value.h"
+#include "animation/DataNode.h"
 
 namespace anim {
 
@@ -13,6 +13,6 @@ namespace anim {
 // entries and entries of other codes are dropped without a gap; missing or unconvertible arguments
 // read 0 (false). The arguments convert strictly: only numbers and booleans count, so a text reads
 // 0. A value that is not an array gives null; an empty array gives an empty list.
-std::optional<std::vector<FilterType>> readFilterList(const core::Value& filters);
+std::optional<std::vector<FilterType>> readFilterList(const DataNode& filters);
 
 }  // namespace anim

@@ -13,26 +13,22 @@ namespace anim {
 
 namespace {
 
-std::vector<AnimFontSymbol::GlyphOutline> readGlyphOutlines(const core::Value& value) {
+std::vector<AnimFontSymbol::GlyphOutline> readGlyphOutlines(const DataNode& streams) {
     std::vector<AnimFontSymbol::GlyphOutline> outlines;
-    const core::ArrayPtr streams = asArray(value);
-    if (!streams) return outlines;
-    for (std::size_t index = 0; index < streams->size(); ++index) {
-        const core::Value& stream = (*streams)[index];
-        if (!stream.isArray()) continue;
-        outlines.resize(index + 1);
-        outlines[index] = readShapeCommands(stream);
-    }
+    std::size_t index = 0;
+    streams.forEachElement([&](const DataNode& stream) {
+        if (stream.isArray()) {
+            outlines.resize(index + 1);
+            outlines[index] = readShapeCommands(stream);
+        }
+        ++index;
+    });
     return outlines;
-}
-
-bool hasKey(const core::Value& record, std::string_view key) {
-    return record.isRecord() && record.asRecord()->has(key);
 }
 
 }  // namespace
 
-std::shared_ptr<AnimFontSymbol> readFontRecord(const core::Value& record) {
+std::shared_ptr<AnimFontSymbol> readFontRecord(const DataNode& record) {
     auto font = std::make_shared<AnimFontSymbol>();
     font->id = readInt(record, "id");
     font->advances = readIntArray(record, "advances");
@@ -43,7 +39,7 @@ std::shared_ptr<AnimFontSymbol> readFontRecord(const core::Value& record) {
     font->italic = readBool(record, "italic");
     font->leading = readInt(record, "leading");
     font->name = readString(record, "name");
-    if (hasKey(record, "glyphs")) font->glyphs = readGlyphOutlines(readLoose(record, "glyphs"));
+    if (record.has("glyphs")) font->glyphs = readGlyphOutlines(record.field("glyphs"));
     return font;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "animation/AnimSymbol.h"
-#include "kit/core/Value.h"
+#include "animation/DataNode.h"
 
 namespace anim {
 
@@ -29,10 +29,11 @@ struct LibraryContents {
 };
 
 // Reads parsed library data (the JSON object with "frameRate", "root" and "symbols") into symbols,
+// straight from the parsed document (or from loose values),
 // each record by the reader of its type code (RecordReaders.h). Null records are skipped but count as
 // positions for "root"; records of unknown codes make no symbol; a later record with the same id or
 // class name takes the entry over. Data without a "symbols" array raises
 // "Library data " + quoted data id + " has no "symbols" array".
-LibraryContents readLibraryData(const core::Value& data, const std::string& dataId);
+LibraryContents readLibraryData(const DataNode& data, const std::string& dataId);
 
 }  // namespace anim

@@ -7,10 +7,10 @@
 namespace anim {
 
 // A record without a "commands" array has no stream to read: it gives a shape that draws nothing.
-AnimSymbolPtr readShapeRecord(const core::Value& record) {
+AnimSymbolPtr readShapeRecord(const DataNode& record) {
     auto symbol = std::make_shared<AnimShapeSymbol>();
     symbol->id = readInt(record, "id");
-    symbol->commands = readShapeCommands(readLoose(record, "commands"));
+    symbol->commands = readShapeCommands(record.field("commands"));
     return symbol;
 }
 

@@ -14,20 +14,20 @@ namespace {
 
 // Null gives no grid; an array gives x, y, width and height in pixels (missing elements 0); any other
 // value gives the empty rectangle at the origin.
-std::optional<view::geom::Rectangle> readScale9Grid(const core::Value& value) {
+std::optional<view::geom::Rectangle> readScale9Grid(const DataNode& value) {
     if (value.isNull()) return std::nullopt;
-    const auto pixels = [&value](std::size_t index) { return twipsToPixels(core::toFloat(value.element(index))); };
+    const auto pixels = [&value](std::size_t index) { return twipsToPixels(value.element(index).toFloat()); };
     return view::geom::Rectangle{pixels(0), pixels(1), pixels(2), pixels(3)};
 }
 
-AnimFrameObject readFrameObject(const core::Value& record) {
+AnimFrameObject readFrameObject(const DataNode& record) {
     AnimFrameObject frameObject;
-    frameObject.blendMode = view::display::BlendMode::fromString(core::toText(readLoose(record, "blendMode")));
+    frameObject.blendMode = view::display::BlendMode::fromString(core::toText(readString(record, "blendMode")));
     frameObject.cacheAsBitmap = readLoose(record, "cacheAsBitmap");
     frameObject.clipDepth = readInt(record, "clipDepth");
-    frameObject.colorTransform = parseColorTransform(readLoose(record, "colorTransform"));
+    frameObject.colorTransform = parseColorTransform(record.field("colorTransform"));
     frameObject.depth = readInt(record, "depth");
-    frameObject.filters = readFilterList(readLoose(record, "filters"));
+    frameObject.filters = readFilterList(record.field("filters"));
     frameObject.id = readInt(record, "id");
     frameObject.matrix = parseMatrix(readFloatArray(record, "matrix"));
     frameObject.name = readString(record, "name");
@@ -38,44 +38,42 @@ AnimFrameObject readFrameObject(const core::Value& record) {
 }
 
 // A frame record; anything that is not a record reads as a record without keys.
-AnimFrame readFrame(const core::Value& element) {
+AnimFrame readFrame(const DataNode& record) {
     AnimFrame frame;
-    const core::RecordPtr record = element.isRecord() ? element.asRecord() : nullptr;
-    if (record && record->has("label")) {
-        frame.labels = std::vector<core::OptionalString>{core::toStringOrNull(record->get("label"))};
-    } else if (record && record->has("labels")) {
-        frame.labels = toStringArray(record->get("labels"));
+    if (record.has("label")) {
+        frame.labels = std::vector<core::OptionalString>{record.field("label").toStringOrNull()};
+    } else if (record.has("labels")) {
+        frame.labels = toStringArray(record.field("labels"));
     }
-    if (record && record->has("scriptSource")) frame.scriptSource = core::toStringOrNull(record->get("scriptSource"));
+    if (record.has("scriptSource")) frame.scriptSource = record.field("scriptSource").toStringOrNull();
 
-    const core::ArrayPtr objects = readArray(element, "objects");
-    if (objects && !objects->empty()) {
+    const DataNode objects = record.field("objects");
+    if (objects.size() > 0) {
         frame.objects.emplace();
-        frame.objects->reserve(objects->size());
-        for (const core::Value& object : *objects) {
+        frame.objects->reserve(objects.size());
+        objects.forEachElement([&frame](const DataNode& object) {
             // A null entry is no change at all; reading it as a record would place symbol 0.
             if (!object.isNull()) frame.objects->push_back(readFrameObject(object));
-        }
+        });
     }
     return frame;
 }
 
 }  // namespace
 
-std::shared_ptr<AnimSpriteSymbol> readSpriteRecord(const core::Value& record) {
+std::shared_ptr<AnimSpriteSymbol> readSpriteRecord(const DataNode& record) {
     if (record.isNull()) return nullptr;
     auto symbol = std::make_shared<AnimSpriteSymbol>();
     symbol->id = readInt(record, "id");
     symbol->className = readString(record, "className");
     symbol->baseClassName = readString(record, "baseClassName");
-    symbol->scale9Grid = readScale9Grid(readLoose(record, "scale9Grid"));
+    symbol->scale9Grid = readScale9Grid(record.field("scale9Grid"));
 
     // Without a frame list the sprite has no frames and its clips stay empty. A null frame is kept as
     // an empty one, so the frames after it keep their numbers.
-    if (const core::ArrayPtr frames = readArray(record, "frames")) {
-        symbol->frames.reserve(frames->size());
-        for (const core::Value& element : *frames) symbol->frames.push_back(readFrame(element));
-    }
+    const DataNode frames = record.field("frames");
+    symbol->frames.reserve(frames.size());
+    frames.forEachElement([&symbol](const DataNode& frame) { symbol->frames.push_back(readFrame(frame)); });
     return symbol;
 }
 

@@ -7,7 +7,7 @@
 
 namespace anim {
 
-std::shared_ptr<AnimStaticTextSymbol> readStaticTextRecord(const core::Value& record) {
+std::shared_ptr<AnimStaticTextSymbol> readStaticTextRecord(const DataNode& record) {
     auto text = std::make_shared<AnimStaticTextSymbol>();
     text->id = readInt(record, "id");
     text->matrix = parseMatrix(readFloatArray(record, "matrix"));

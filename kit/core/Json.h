@@ -16,6 +16,13 @@ namespace core::json {
 inline constexpr std::size_t MAXIMUM_TEXT_BYTES = std::size_t{64} << 20;
 Value parse(std::string_view text);
 
+// Spare bytes the reader may read past the end of a text. A text kept in a string with this much
+// room beyond its size (capacity) is read where it stands (Document, JsonDocument.h); any other is
+// copied first.
+inline constexpr std::size_t TEXT_PADDING = 64;
+// A copy of the text in a string with that room.
+std::string paddedText(std::string_view text);
+
 // Writes a loose value as JSON text without indentation. NaN and infinities are written as null;
 // objects as their text form.
 std::string stringify(const Value& value);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/core/Error.h"
+#include "kit/core/Json.h"
 #include "kit/core/app/MainQueue.h"
 #include "tests/support/Errors.h"
 #include "tests/support/TestData.h"
@@ -40,10 +41,15 @@ std::vector<std::uint8_t> concatenate(std::vector<std::uint8_t> first, const std
     return first;
 }
 
-std::string entryText(const AssetBundle& bundle, const std::string& name) {
-    const auto found = bundle.data.find(name);
-    if (found == bundle.data.end()) return "(missing " + name + ")";
-    return found->second->toString();
+std::string entryText(AssetBundle& bundle, const std::string& name) {
+    const BytesPtr bytes = bundle.bytes(name);
+    if (!bytes) return "(missing " + name + ")";
+    return bytes->toString();
+}
+
+// Asks for every entry, so that each is inflated.
+void readEveryEntry(const AssetBundlePtr& bundle) {
+    for (const std::string& name : bundle->paths) bundle->bytes(name);
 }
 
 std::string contentFile(const std::string& name) {
@@ -93,7 +99,7 @@ TEST_P(AssetBundleFixtureTest, ReadsNamesContentsAndOrder) {
     const FixtureCase& fixture = GetParam();
     const AssetBundlePtr bundle = AssetBundle::fromFile(ZIP_DATA + fixture.file);
     EXPECT_EQ(bundle->paths, fixture.paths);
-    EXPECT_EQ(bundle->data.size(), fixture.paths.size());
+    EXPECT_EQ(bundle->size(), fixture.paths.size());
     for (const std::string& name : fixture.paths) {
         if (name.ends_with("/")) {
             EXPECT_EQ(entryText(*bundle, name), "") << name;
@@ -127,14 +133,14 @@ TEST(AssetBundleTest, SingleStoredManifest) {
     const auto bundle =
         AssetBundle::fromBytes(ZipWriter().add("library.json", R"({"libraries":[]})", storedEntry()).toBytes());
     EXPECT_EQ(bundle->paths, std::vector<std::string>{"library.json"});
-    ASSERT_EQ(bundle->data.size(), 1u);
+    ASSERT_EQ(bundle->size(), 1u);
     EXPECT_EQ(entryText(*bundle, "library.json"), R"({"libraries":[]})");
 }
 
 TEST(AssetBundleTest, EndRecordAloneGivesEmptyBundle) {
     const auto bundle = AssetBundle::fromBytes(Bytes::create(ZipWriter::endRecordOnly()));
     EXPECT_TRUE(bundle->paths.empty());
-    EXPECT_TRUE(bundle->data.empty());
+    EXPECT_EQ(bundle->size(), 0u);
 }
 
 TEST(AssetBundleTest, EveryEntryKindReadsItsContent) {
@@ -189,8 +195,8 @@ TEST(AssetBundleTest, NamesStayAsStored) {
     const auto bundle = AssetBundle::fromBytes(
         ZipWriter().addDirectory("images/").add("./images/a.png", "a").add("images\\b.png", "b").toBytes());
     EXPECT_EQ(bundle->paths, (std::vector<std::string>{"images/", "./images/a.png", "images\\b.png"}));
-    ASSERT_TRUE(bundle->data.contains("images/"));
-    EXPECT_EQ(bundle->data.at("images/")->length(), 0u);
+    ASSERT_TRUE(bundle->contains("images/"));
+    EXPECT_EQ(bundle->bytes("images/")->length(), 0u);
     EXPECT_EQ(entryText(*bundle, "images\\b.png"), "b");
 }
 
@@ -201,7 +207,7 @@ TEST(AssetBundleTest, RepeatedNameKeepsLaterBytesAndListsBoth) {
                                                    .add("a.txt", "second", storedEntry())
                                                    .toBytes());
     EXPECT_EQ(bundle->paths, (std::vector<std::string>{"a.txt", "b.txt", "a.txt"}));
-    EXPECT_EQ(bundle->data.size(), 2u);
+    EXPECT_EQ(bundle->size(), 2u);
     EXPECT_EQ(entryText(*bundle, "a.txt"), "second");
 }
 
@@ -233,7 +239,8 @@ TEST(AssetBundleTest, DeflateWithoutDescriptorReadsExactlyItsCompressedSize) {
 }
 
 // The bundle's inflate budget, here with small limits: 100 bytes for one entry, 250 for all. Each
-// kind of entry counts, and the first entry to pass a limit ends the read with that limit's text.
+// kind of entry counts as it is inflated (an entry with a data descriptor as the archive is read, the
+// others when asked for), and the first entry to pass a limit raises that limit's text.
 TEST(AssetBundleTest, InflatedSizeBudget) {
     const std::string fits(100, 'a');
     const std::string tooBig(101, 'b');
@@ -255,9 +262,8 @@ TEST(AssetBundleTest, InflatedSizeBudget) {
          "Bundle inflates to more than 250 bytes"},
     };
     for (const Case& test : cases) {
-        const std::vector<std::uint8_t> bytes = test.archive.bytes();
-        core::utils::ByteInput input(bytes);
-        const std::string error = raisedText([&] { AssetBundle::_extractBundle(input, {100, 250}); });
+        const BytesPtr bytes = test.archive.toBytes();
+        const std::string error = raisedText([&] { readEveryEntry(AssetBundle::_extractBundle(bytes, {100, 250})); });
         EXPECT_EQ(error, test.error) << test.label;
     }
 }
@@ -375,14 +381,46 @@ void PrintTo(const MalformedCase& malformed, std::ostream* out) {
 
 class AssetBundleMalformedTest : public testing::TestWithParam<MalformedCase> {};
 
-TEST_P(AssetBundleMalformedTest, RaisesItsError) {
+TEST_P(AssetBundleMalformedTest, RaisesItsErrorByTheTimeEveryEntryIsRead) {
     const auto bytes = Bytes::create(GetParam().archive());
-    EXPECT_EQ(raisedText([&] { AssetBundle::fromBytes(bytes); }), GetParam().error);
-    EXPECT_EQ(raisedText([&] { AssetBundle::loadFromBytes(bytes); }), GetParam().error);
+    EXPECT_EQ(raisedText([&] { readEveryEntry(AssetBundle::fromBytes(bytes)); }), GetParam().error);
+    EXPECT_EQ(raisedText([&] { readEveryEntry(AssetBundle::loadFromBytes(bytes).value()); }), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, AssetBundleMalformedTest, testing::ValuesIn(MALFORMED_CASES),
                          [](const testing::TestParamInfo<MalformedCase>& malformed) { return malformed.param.name; });
+
+// Only entries asked for are inflated: damaged data, or data beyond the budget, in an entry nothing
+// asks for costs nothing. An entry is inflated once and its bytes shared; a text is inflated straight
+// into a string with room for the JSON reader's padding.
+TEST(AssetBundleTest, EntriesAreInflatedWhenAskedFor) {
+    const std::string fits(100, 'a');
+    const auto archive =
+        ZipWriter().add("one", fits).add("two", fits, storedEntry()).add("three", fits).add("text", sampleText(30));
+    const AssetBundlePtr bundle = AssetBundle::_extractBundle(archive.toBytes(), {100, 250});
+    EXPECT_EQ(entryText(*bundle, "one"), fits);
+    EXPECT_EQ(bundle->bytes("one"), bundle->bytes("one")) << "inflated once, then shared";
+    EXPECT_EQ(entryText(*bundle, "two"), fits);
+    EXPECT_EQ(raisedText([&] { bundle->bytes("three"); }), "Bundle inflates to more than 250 bytes");
+
+    const AssetBundlePtr roomy = AssetBundle::fromBytes(archive.toBytes());
+    const core::OptionalString text = roomy->text("text");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, sampleText(30));
+    EXPECT_GE(text->capacity() - text->size(), core::json::TEXT_PADDING);
+    EXPECT_EQ(roomy->text("none"), std::nullopt);
+    EXPECT_EQ(roomy->bytes("none"), nullptr);
+}
+
+TEST(AssetBundleTest, DamagedDataRaisesOnlyWhenItsEntryIsAskedFor) {
+    auto damaged = ZipWriter().add("entry.txt", sampleText(40)).localBytes();
+    damaged[DATA_START] = 0xFF;
+    const auto bundle = AssetBundle::fromBytes(
+        Bytes::create(concatenate(damaged, ZipWriter().add("next.txt", "next", storedEntry()).bytes())));
+    EXPECT_EQ(entryText(*bundle, "next.txt"), "next");
+    EXPECT_EQ(raisedText([&] { bundle->bytes("entry.txt"); }), "Invalid DEFLATE data: invalid block type");
+    EXPECT_EQ(raisedText([&] { bundle->text("entry.txt"); }), "Invalid DEFLATE data: invalid block type");
+}
 
 TEST(AssetBundleTest, StructureErrorsWinOverInflationOfEarlierEntries) {
     // Every entry is read before any is inflated.

@@ -192,6 +192,24 @@ TEST(AssetLibraryBundle, WithoutAManifestEveryEntryIsABinaryAsset) {
     EXPECT_EQ(library->getBytes("data/")->length(), 0u);
 }
 
+TEST(AssetLibraryBundle, EntriesTheManifestDoesNotNameAreNeverInflated) {
+    // A stray entry whose DEFLATE data is damaged: inflating it would raise.
+    std::vector<std::uint8_t> stray = ZipWriter().add("stray.bin", std::string(4000, 'x')).localBytes();
+    stray[30 + std::string("stray.bin").size()] = 0xFF;
+    ZipWriter writer;
+    writer.add("library.json", R"({"assets": [{"id": "words", "path": "words.txt", "type": "TEXT"}]})");
+    writer.add("words.txt", "named");
+    std::vector<std::uint8_t> archive = stray;
+    const std::vector<std::uint8_t> rest = writer.bytes();
+    archive.insert(archive.end(), rest.begin(), rest.end());
+
+    const auto bundle = AssetBundle::fromBytes(core::utils::Bytes::create(archive));
+    auto library = AssetLibrary::fromBundle(bundle);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->getText("words"), OptionalString("named"));
+    EXPECT_THROW(bundle->bytes("stray.bin"), core::Error) << "the stray entry is damaged indeed";
+}
+
 TEST(AssetLibraryBundle, ItsManifestChoosesTheLibraryClass) {
     registerTestClasses();
     auto bundleWith = [](const std::string& json) {

@@ -7,6 +7,8 @@
 
 #include "kit/core/Conversions.h"
 #include "kit/core/Error.h"
+#include "kit/core/JsonDocument.h"
+#include "tests/support/Errors.h"
 
 namespace core::json {
 namespace {
@@ -108,6 +110,23 @@ TEST(JsonParse, ReadsTextWithSurroundingBlanksAndScalarsAtTheTop) {
     EXPECT_EQ(parse("  \n\"x\"\n "), Value("x"));
     EXPECT_EQ(parse("true"), Value(true));
     EXPECT_TRUE(parse("null").isNull());
+}
+
+// A text with the reader's padding is read where it stands; one without is copied first. Both read
+// the same, and fail alike.
+TEST(JsonDocument, ReadsTextWithAndWithoutPadding) {
+    const std::string text = R"({"a": [1, 2.5, "x"], "b": null})";
+    const std::string padded = paddedText(text);
+    EXPECT_EQ(padded, text);
+    EXPECT_GE(padded.capacity() - padded.size(), TEXT_PADDING);
+    for (const std::size_t spare : {std::size_t{0}, padded.capacity() - padded.size()}) {
+        const Document document(padded, spare);
+        EXPECT_EQ(stringify(toValue(document.root())), stringify(parse(text))) << spare;
+    }
+    const std::string broken = paddedText("[1, 2");
+    const std::string error = test_support::raisedText([&] { Document(broken, broken.capacity() - broken.size()); });
+    EXPECT_EQ(error, test_support::raisedText([] { parse("[1, 2"); }));
+    EXPECT_TRUE(error.starts_with("Invalid JSON: ")) << error;
 }
 
 TEST(JsonStringify, WritesCompactJsonInFieldOrder) {

@@ -41,10 +41,9 @@ std::size_t initialRoom(std::size_t inputSize, std::size_t sizeHint) {
     return std::min(sizeHint, bound);
 }
 
-}  // namespace
-
-std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output, std::size_t sizeHint,
-                       std::size_t limit) {
+// Inflates into a vector of bytes or a string alike.
+template <typename Output>
+std::size_t inflateInto(std::span<const std::uint8_t> input, Output& output, std::size_t sizeHint, std::size_t limit) {
     RawInflateStream owner;
     z_stream* stream = owner.get();
     const std::size_t start = output.size();
@@ -75,7 +74,7 @@ std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uin
             output.resize(target);
         }
         const std::size_t room = std::min(maximumPiece, output.size() - produced);
-        stream->next_out = output.data() + produced;
+        stream->next_out = reinterpret_cast<Bytef*>(output.data()) + produced;
         stream->avail_out = static_cast<uInt>(room);
 
         const int status = inflate(stream, Z_NO_FLUSH);
@@ -97,6 +96,18 @@ std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uin
     }
     output.resize(produced);
     return consumed - stream->avail_in;
+}
+
+}  // namespace
+
+std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output, std::size_t sizeHint,
+                       std::size_t limit) {
+    return inflateInto(input, output, sizeHint, limit);
+}
+
+std::size_t inflateRaw(std::span<const std::uint8_t> input, std::string& output, std::size_t sizeHint,
+                       std::size_t limit) {
+    return inflateInto(input, output, sizeHint, limit);
 }
 
 }  // namespace core::utils

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "kit/core/Error.h"
@@ -24,6 +25,9 @@ public:
 // Raises "Invalid DEFLATE data: " + the inflater's message for damaged data, and "Eof" when the
 // input ends before the stream does. On any error the output is left as it was.
 std::size_t inflateRaw(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output, std::size_t sizeHint = 0,
+                       std::size_t limit = std::numeric_limits<std::size_t>::max());
+// The same into text: inflated data read as text goes straight into its string.
+std::size_t inflateRaw(std::span<const std::uint8_t> input, std::string& output, std::size_t sizeHint = 0,
                        std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 }  // namespace core::utils
