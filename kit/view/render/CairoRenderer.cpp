@@ -27,14 +27,24 @@ SurfaceHandle layerSurface(const geom::Rectangle& region) {
 
 }  // namespace
 
+void CairoRenderer::drawInto(unsigned char* frameData, int frameWidth, int frameHeight, int stride,
+                             const PixelRectangle& area) {
+    // An image of its own over the caller's pixels: no cairo object is shared with other renderers.
+    // It spans the whole frame, so patterns are placed exactly as on a frame of one piece.
+    surface_.reset(
+        cairo_image_surface_create_for_data(frameData, CAIRO_FORMAT_ARGB32, frameWidth, frameHeight, stride));
+    area_ = area;
+}
+
 void CairoRenderer::beginFrame(const FrameSetup& setup) {
     const int width = std::max(setup.width, 1);
     const int height = std::max(setup.height, 1);
-    if (!surface_ || cairo_image_surface_get_width(surface_.get()) != width ||
-        cairo_image_surface_get_height(surface_.get()) != height) {
+    if (!area_ && (!surface_ || cairo_image_surface_get_width(surface_.get()) != width ||
+                   cairo_image_surface_get_height(surface_.get()) != height)) {
         surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     }
     frameContext_.reset(cairo_create(surface_.get()));
+    clipToArea(frameContext_.get());
     targets_ = {{frameContext_.get(), PaintMode::Color}};
     masks_.clear();
     layers_.clear();
@@ -46,8 +56,23 @@ void CairoRenderer::beginFrame(const FrameSetup& setup) {
     cairo_paint(context());
 }
 
+void CairoRenderer::clipToArea(cairo_t* context) const {
+    if (!area_) return;
+    cairo_rectangle(context, area_->x, area_->y, area_->width, area_->height);
+    cairo_clip(context);
+}
+
+// Where a layer may reach: inside another layer, that layer's image; on the frame, the whole frame
+// whatever area is drawn, so a layer's image (and the device offset its content is drawn at) is the
+// same however the frame is cut into parts.
+geom::Rectangle CairoRenderer::reachableArea() const {
+    if (context() != frameContext_.get()) return clipExtents(context());
+    return {0, 0, double(cairo_image_surface_get_width(surface_.get())),
+            double(cairo_image_surface_get_height(surface_.get()))};
+}
+
 PaintState CairoRenderer::paintState(const RenderState& state) {
-    return {state.matrix, state.colorTransform, targets_.back().mode, &skippedFills_};
+    return {state.matrix, state.colorTransform, targets_.back().mode, skippedFills_};
 }
 
 void CairoRenderer::drawGraphics(const display::Graphics& graphics, const RenderState& state) {
@@ -77,7 +102,13 @@ void CairoRenderer::beginMaskedContent() {
     targets_.pop_back();
     mask.context.reset();
     mask.contentBegun = true;
+    // The group spans the whole frame, not the area drawn: a group placed by the clip would sample
+    // pictures and gradients at another device offset than a frame drawn whole does. Inside it the
+    // area's clip applies again.
+    cairo_save(context());
+    cairo_reset_clip(context());
     cairo_push_group(context());
+    clipToArea(context());
 }
 
 void CairoRenderer::endMask() {
@@ -89,6 +120,7 @@ void CairoRenderer::endMask() {
         return;
     }
     PatternHandle content{cairo_pop_group(context())};
+    cairo_restore(context());
     SavedState saved(context());
     cairo_set_source(context(), content.get());
     cairo_mask_surface(context(), mask.coverage.get(), 0, 0);
@@ -99,7 +131,7 @@ void CairoRenderer::endMask() {
 // and blend mode apply when it ends.
 void CairoRenderer::beginLayer(const LayerEffects& effects) {
     const FilterMargins margins = filterMargins(effects.filters, filterSpace_);
-    const geom::Rectangle region = layerRegion(effects.bounds, clipExtents(context()), margins);
+    const geom::Rectangle region = layerRegion(effects.bounds, reachableArea(), margins);
     OpenLayer layer{effects, layerSurface(region), {}};
     layer.context.reset(cairo_create(layer.surface.get()));
     targets_.push_back({layer.context.get(), PaintMode::Color});

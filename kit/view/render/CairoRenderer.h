@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/CairoPainter.h"
 #include "kit/view/render/FilterGeometry.h"
+#include "kit/view/render/PixelRectangle.h"
 #include "kit/view/render/Renderer.h"
 #include "kit/view/render/TextFieldPainter.h"
 
@@ -17,6 +19,15 @@ namespace view::render {
 class CairoRenderer : public Renderer {
 public:
     CairoRenderer() = default;
+    // Reports skipped fills to `skippedFills`, which renderers drawing parts of one frame share.
+    explicit CairoRenderer(SkippedFills& skippedFills) : skippedFills_(&skippedFills) {}
+    CairoRenderer(const CairoRenderer&) = delete;
+    CairoRenderer& operator=(const CairoRenderer&) = delete;
+
+    // Draws the frames that follow into the caller's ARGB32 pixels (a frame of `frameWidth` x
+    // `frameHeight`, rows of `stride` bytes), and there only inside `area`: the pixels around it stay
+    // as they are, so renderers given areas apart can draw into one frame at once.
+    void drawInto(unsigned char* frameData, int frameWidth, int frameHeight, int stride, const PixelRectangle& area);
 
     void beginFrame(const FrameSetup& setup) override;
     void drawGraphics(const display::Graphics& graphics, const RenderState& state) override;
@@ -43,9 +54,13 @@ private:
     };
 
     cairo_t* context() const { return targets_.back().context; }
+    void clipToArea(cairo_t* context) const;
+    geom::Rectangle reachableArea() const;
     PaintState paintState(const RenderState& state);
 
+    // The frame's pixels: an image of this renderer's own, or the rows of the caller's it draws into.
     SurfaceHandle surface_;
+    std::optional<PixelRectangle> area_;
     ContextHandle frameContext_;
     std::vector<Target> targets_;
     // The masks begun, innermost last: the coverage drawn, and whether their content has begun.
@@ -65,7 +80,8 @@ private:
     FilterSpace filterSpace_;
     BlurWorkspace blurWorkspace_;
     TextFieldPainter textFieldPainter_;
-    SkippedFills skippedFills_;
+    SkippedFills ownSkippedFills_;
+    SkippedFills* skippedFills_ = &ownSkippedFills_;
 };
 
 }  // namespace view::render

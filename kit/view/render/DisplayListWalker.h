@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/view/display/DisplayObject.h"
+#include "kit/view/render/RegionCulling.h"
 #include "kit/view/render/Renderer.h"
 #include "kit/view/render/Scale9Grid.h"
 #include "kit/view/render/TransformStack.h"
@@ -13,6 +14,8 @@ namespace view::render {
 class DisplayListWalker {
 public:
     explicit DisplayListWalker(Renderer& renderer) : renderer_(renderer) {}
+    // Skips the objects that `culling` finds paint nothing where the frame is drawn.
+    DisplayListWalker(Renderer& renderer, RegionCulling& culling) : renderer_(renderer), culling_(&culling) {}
 
     void renderFrame(const display::DisplayObject& root, const FrameSetup& setup);
 
@@ -28,6 +31,7 @@ private:
     void renderCoverage(const display::DisplayObject& object, TransformStack& stack);
 
     Renderer& renderer_;
+    RegionCulling* culling_ = nullptr;
     geom::Matrix rootMatrix_;
 };
 
