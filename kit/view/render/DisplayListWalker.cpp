@@ -50,10 +50,10 @@ void DisplayListWalker::renderFrame(const display::DisplayObject& root, const Fr
 
 void DisplayListWalker::renderObject(const display::DisplayObject& object, TransformStack& stack) {
     if (!object.visible() || object.isMask()) return;
-    TransformStack::Scope scope(stack, object.matrix(), object.colorTransform());
-    if (hidesEverything(stack.top().colorTransform)) return;
     const RegionCulling::Scope culled(culling_, object);
     if (culled.paintsNothing()) return;
+    TransformStack::Scope scope(stack, object.matrix(), object.colorTransform());
+    if (hidesEverything(stack.top().colorTransform)) return;
     if (object.mask()) {
         renderMasked(object, stack);
         return;

@@ -17,6 +17,9 @@ bool RegionCulling::enter(const display::DisplayObject& object) {
 const DrawnObject* RegionCulling::find(Level& parent, const display::DisplayObject& object) const {
     if (!parent.record) return nullptr;
     const std::vector<DrawnObject>& children = parent.record->children;
+    if (parent.nextChild < children.size() && children[parent.nextChild].object == &object) {
+        return &children[parent.nextChild++];
+    }
     for (std::size_t step = 0; step < children.size(); ++step) {
         const std::size_t index = (parent.nextChild + step) % children.size();
         if (children[index].object != &object) continue;
