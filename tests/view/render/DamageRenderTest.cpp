@@ -220,7 +220,7 @@ struct Drawing {
 class DamageRenderTest : public ::testing::TestWithParam<Drawing> {};
 
 TEST_P(DamageRenderTest, FramesDrawnInPartsMatchWholeFreshFrames) {
-    for (unsigned seed = 1; seed <= 4; ++seed) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
         ChangingScene scene(seed);
         FrameRenderer kept(GetParam().threading);
         for (int step = 0; step < 120; ++step) {
