@@ -17,6 +17,7 @@ public:
     explicit SceneDisplayList(const SceneDescription& scene);
 
     const view::display::Sprite& root() const { return *root_; }
+    view::display::Sprite& root() { return *root_; }
     // Moves every object (the mask too) to where the description puts it on that frame.
     void showFrame(int frame);
 

@@ -142,9 +142,21 @@ void Window::checkFullscreen() {
     if (listener_) listener_->windowFullscreenChanged(fullscreen);
 }
 
-void Window::present(const std::uint32_t* pixels, int width, int height, int pitch) {
+void Window::present(const std::uint32_t* pixels, int width, int height, int pitch,
+                     std::span<const graphics::Rectangle> changed) {
+    const bool sameTexture =
+        resources_->texture && resources_->textureWidth == width && resources_->textureHeight == height;
     SDL_Texture* texture = resources_->textureOfSize(width, height);
-    SDL_UpdateTexture(texture, nullptr, pixels, pitch);
+    if (!sameTexture || changed.empty()) {
+        SDL_UpdateTexture(texture, nullptr, pixels, pitch);
+    } else {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
+        for (const graphics::Rectangle& area : changed) {
+            const SDL_Rect rectangle{area.x, area.y, area.width, area.height};
+            SDL_UpdateTexture(texture, &rectangle, bytes + std::ptrdiff_t(area.y) * pitch + std::ptrdiff_t(area.x) * 4,
+                              pitch);
+        }
+    }
     presentAgain();
 }
 

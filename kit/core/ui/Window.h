@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "kit/core/graphics/Rectangle.h"
 #include "kit/core/ui/WindowAttributes.h"
 #include "kit/core/ui/WindowListener.h"
 
@@ -52,8 +54,10 @@ public:
     bool handleEvent(const SDL_Event& event);
 
     // Shows a frame: 32-bit pixels 0xAARRGGBB (premultiplied), `pitch` bytes per row, drawn at the
-    // window's top left over the background colour.
-    void present(const std::uint32_t* pixels, int width, int height, int pitch);
+    // window's top left over the background colour. When `changed` names areas, only their pixels
+    // differ from the frame shown before and only they are uploaded.
+    void present(const std::uint32_t* pixels, int width, int height, int pitch,
+                 std::span<const graphics::Rectangle> changed = {});
     // Shows the last frame again (after the window was uncovered).
     void presentAgain();
     std::uint64_t framesPresented() const { return framesPresented_; }

@@ -37,7 +37,7 @@ void Application::frame() {
     cairo_surface_flush(surface);
     window->present(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface)),
                     cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
-                    cairo_image_surface_get_stride(surface));
+                    cairo_image_surface_get_stride(surface), renderer_->damage().rectangles());
 }
 
 }  // namespace view::display

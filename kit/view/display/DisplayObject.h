@@ -112,6 +112,9 @@ public:
     // Whether anything that shows here changed since markRendered(): the properties above, the
     // content, and everything below.
     bool changedSinceRender() const;
+    // Whether this object's own properties or content changed since markRendered(), not counting
+    // what it shows below it.
+    bool changedItselfSinceRender() const { return changed_ || contentChangedSinceRender(); }
     void markRendered();
 
     // One frame step: advance clips, from this object down, in child order.

@@ -42,14 +42,24 @@ std::int64_t pixelsOf(const geom::Rectangle& region) {
 
 }  // namespace
 
+void CairoRenderer::drawInto(unsigned char* frameData, int frameWidth, int frameHeight, int stride,
+                             const PixelRectangle& area) {
+    // An image of its own over the caller's pixels: no cairo object is shared with other renderers.
+    // It spans the whole frame, so patterns are placed exactly as on a frame of one piece.
+    surface_.reset(
+        cairo_image_surface_create_for_data(frameData, CAIRO_FORMAT_ARGB32, frameWidth, frameHeight, stride));
+    area_ = area;
+}
+
 void CairoRenderer::beginFrame(const FrameSetup& setup) {
     const int width = std::max(setup.width, 1);
     const int height = std::max(setup.height, 1);
-    if (!surface_ || cairo_image_surface_get_width(surface_.get()) != width ||
-        cairo_image_surface_get_height(surface_.get()) != height) {
+    if (!area_ && (!surface_ || cairo_image_surface_get_width(surface_.get()) != width ||
+                   cairo_image_surface_get_height(surface_.get()) != height)) {
         surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     }
     frameContext_.reset(cairo_create(surface_.get()));
+    clipToArea(frameContext_.get());
     targets_ = {{frameContext_.get(), PaintMode::Color}};
     masks_.clear();
     coverages_.clear();
@@ -63,8 +73,14 @@ void CairoRenderer::beginFrame(const FrameSetup& setup) {
     cairo_paint(context());
 }
 
+void CairoRenderer::clipToArea(cairo_t* context) const {
+    if (!area_) return;
+    cairo_rectangle(context, area_->x, area_->y, area_->width, area_->height);
+    cairo_clip(context);
+}
+
 PaintState CairoRenderer::paintState(const RenderState& state) {
-    return {state.matrix, state.colorTransform, targets_.back().mode, &skippedFills_};
+    return {state.matrix, state.colorTransform, targets_.back().mode, skippedFills_};
 }
 
 void CairoRenderer::drawGraphics(const display::Graphics& graphics, const RenderState& state) {
@@ -107,9 +123,15 @@ MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
     return MaskNeeds::ShapeAndContent;
 }
 
+// Inside masked content, what the content's image spans; inside a layer, that layer's image; on the
+// frame, the whole frame whatever part is drawn, so an image made there (and the device offset its
+// content is drawn at) is the same however the frame is cut into parts.
 geom::Rectangle CairoRenderer::visibleArea() const {
     const bool inMaskedContent = !masks_.empty() && masks_.back().contentContext.get() == context();
-    return inMaskedContent ? masks_.back().visible : clipExtents(context());
+    if (inMaskedContent) return masks_.back().visible;
+    if (context() != frameContext_.get()) return clipExtents(context());
+    return {0, 0, double(cairo_image_surface_get_width(surface_.get())),
+            double(cairo_image_surface_get_height(surface_.get()))};
 }
 
 void CairoRenderer::beginMaskedContent() {
@@ -122,11 +144,15 @@ void CairoRenderer::beginMaskedContent() {
         maskStatistics_.coveragesDrawn += 1;
         maskStatistics_.coveragePixels += pixelsOf(mask.coverageArea);
     }
-    // The content's image spans all that is visible. Sized to the region, a few pixels of blurred and
-    // blended layers in the shipped showing came out a little different (up to 6 levels), so until
-    // that is understood only the coverage is cut to the mask.
+    // The content's image spans all that is visible: on the frame, the whole frame, whatever part of it
+    // is drawn. An image placed at another device offset samples pictures and gradients a little
+    // differently (sized to the region, blurred and blended layers in the shipped showing came out up to
+    // 6 levels apart), so only the coverage is cut to the mask. On the frame, the drawn part's clip
+    // applies inside the image again.
+    const bool onFrame = targets_.back().context == frameContext_.get();
     mask.content = imageOver(CAIRO_FORMAT_ARGB32, mask.visible);
     mask.contentContext.reset(cairo_create(mask.content.get()));
+    if (onFrame) clipToArea(mask.contentContext.get());
     targets_.push_back({mask.contentContext.get(), targets_.back().mode});
     mask.stage = PendingMask::Stage::Content;
     maskStatistics_.contentPixels += pixelsOf(mask.visible);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "kit/view/render/CairoPainter.h"
 #include "kit/view/render/FilterGeometry.h"
 #include "kit/view/render/MaskCoverages.h"
+#include "kit/view/render/PixelRectangle.h"
 #include "kit/view/render/Renderer.h"
 #include "kit/view/render/TextFieldPainter.h"
 
@@ -19,6 +21,15 @@ namespace view::render {
 class CairoRenderer : public Renderer {
 public:
     CairoRenderer() = default;
+    // Reports skipped fills to `skippedFills`, which renderers drawing parts of one frame share.
+    explicit CairoRenderer(SkippedFills& skippedFills) : skippedFills_(&skippedFills) {}
+    CairoRenderer(const CairoRenderer&) = delete;
+    CairoRenderer& operator=(const CairoRenderer&) = delete;
+
+    // Draws the frames that follow into the caller's ARGB32 pixels (a frame of `frameWidth` x
+    // `frameHeight`, rows of `stride` bytes), and there only inside `area`: the pixels around it stay
+    // as they are, so renderers given areas apart can draw into one frame at once.
+    void drawInto(unsigned char* frameData, int frameWidth, int frameHeight, int stride, const PixelRectangle& area);
 
     void beginFrame(const FrameSetup& setup) override;
     void drawGraphics(const display::Graphics& graphics, const RenderState& state) override;
@@ -57,9 +68,12 @@ private:
     // Where what is drawn now can show in frame pixels: the clip of the frame or layer drawn into. The
     // image of masked content is only a window onto that, so layers inside it are sized as outside it.
     geom::Rectangle visibleArea() const;
+    void clipToArea(cairo_t* context) const;
     PaintState paintState(const RenderState& state);
 
+    // The frame's pixels: an image of this renderer's own, or the rows of the caller's it draws into.
     SurfaceHandle surface_;
+    std::optional<PixelRectangle> area_;
     ContextHandle frameContext_;
     std::vector<Target> targets_;
     // The masks begun, innermost last: the coverage (being drawn or found drawn) and the image of the
@@ -90,7 +104,8 @@ private:
     FilterSpace filterSpace_;
     BlurWorkspace blurWorkspace_;
     TextFieldPainter textFieldPainter_;
-    SkippedFills skippedFills_;
+    SkippedFills ownSkippedFills_;
+    SkippedFills* skippedFills_ = &ownSkippedFills_;
 };
 
 }  // namespace view::render

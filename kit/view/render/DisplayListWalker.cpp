@@ -7,6 +7,7 @@
 #include "kit/view/display/DisplayObjectContainer.h"
 #include "kit/view/display/Graphics.h"
 #include "kit/view/display/Sprite.h"
+#include "kit/view/render/DrawingRules.h"
 #include "kit/view/render/LayerBounds.h"
 #include "kit/view/render/MaskBounds.h"
 #include "kit/view/text/TextField.h"
@@ -14,25 +15,6 @@
 namespace view::render {
 
 namespace {
-
-// Filters and blend modes act on the object's pixels as a whole; a layer also gathers its children
-// before its alpha applies, so overlapping children do not show through each other.
-bool needsLayer(const display::DisplayObject& object) {
-    const auto mode = object.blendMode().value();
-    const bool blends = mode != display::BlendMode::Normal && mode != display::BlendMode::Shader;
-    return blends || !object.filters().empty();
-}
-
-// Bitmaps drawn on whole pixels stay sharp: always, or (auto) when neither scaled, rotated nor skewed.
-geom::Matrix snapped(const geom::Matrix& matrix, display::PixelSnapping snapping) {
-    const bool natural = matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1;
-    if (snapping == display::PixelSnapping::Never) return matrix;
-    if (snapping == display::PixelSnapping::Auto && !natural) return matrix;
-    geom::Matrix result = matrix;
-    result.tx = std::round(result.tx);
-    result.ty = std::round(result.ty);
-    return result;
-}
 
 // Ends what a scope began, also when the drawing between raises.
 class MaskScope {
@@ -73,8 +55,10 @@ void DisplayListWalker::renderFrame(const display::DisplayObject& root, const Fr
 
 void DisplayListWalker::renderObject(const display::DisplayObject& object, TransformStack& stack) {
     if (!object.visible() || object.isMask()) return;
+    const RegionCulling::Scope culled(culling_, object);
+    if (culled.paintsNothing()) return;
     TransformStack::Scope scope(stack, object.matrix(), object.colorTransform());
-    if (stack.top().colorTransform.alphaMultiplier <= 0 && stack.top().colorTransform.alphaOffset <= 0) return;
+    if (hidesEverything(stack.top().colorTransform)) return;
     if (object.mask()) {
         renderMasked(object, stack);
         return;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "kit/view/display/DisplayObject.h"
+#include "kit/view/render/RegionCulling.h"
 #include "kit/view/render/Renderer.h"
 #include "kit/view/render/Scale9Grid.h"
 #include "kit/view/render/TransformStack.h"
@@ -16,6 +17,8 @@ namespace view::render {
 class DisplayListWalker {
 public:
     explicit DisplayListWalker(Renderer& renderer) : renderer_(renderer) {}
+    // Skips the objects that `culling` finds paint nothing where the frame is drawn.
+    DisplayListWalker(Renderer& renderer, RegionCulling& culling) : renderer_(renderer), culling_(&culling) {}
 
     void renderFrame(const display::DisplayObject& root, const FrameSetup& setup);
 
@@ -38,6 +41,7 @@ private:
     void renderCoverage(const display::DisplayObject& object, TransformStack& stack);
 
     Renderer& renderer_;
+    RegionCulling* culling_ = nullptr;
     geom::Matrix rootMatrix_;
     // The masks placed in the frame being rendered: a mask clipping many objects is placed once.
     std::unordered_map<const display::DisplayObject*, MaskPlacement> maskPlacements_;

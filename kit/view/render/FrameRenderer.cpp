@@ -1,10 +1,26 @@
 #include "kit/view/render/FrameRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "kit/view/render/DisplayListWalker.h"
+#include "kit/view/render/RegionCulling.h"
 
 namespace view::render {
+
+namespace {
+
+constexpr std::size_t MOST_THREADS = 4;
+// Bands thinner than this cost more in walking the tree than they save.
+constexpr int THINNEST_BAND = 64;
+
+std::size_t threadCount(const FrameThreading& threading) {
+    if (threading.threads > 0) return threading.threads;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MOST_THREADS);
+}
+
+}  // namespace
 
 FrameSetup stageFrameSetup(const display::Stage& stage, double scale) {
     return {static_cast<int>(std::ceil(stage.stageWidth() * scale)),
@@ -12,14 +28,85 @@ FrameSetup stageFrameSetup(const display::Stage& stage, double scale) {
             geom::Matrix{scale, 0, 0, scale, 0, 0}};
 }
 
+FrameRenderer::FrameRenderer() : FrameRenderer(FrameThreading{}) {}
+
+FrameRenderer::FrameRenderer(const FrameThreading& threading) : threading_(threading) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
 bool FrameRenderer::render(display::DisplayObject& root, const FrameSetup& setup) {
-    const bool sameFrame = lastSetup_ == setup && lastRoot_ == &root && renderer_.surface();
+    damage_.clear();
+    const bool sameFrame = lastSetup_ == setup && lastRoot_ == &root && frame_;
     if (sameFrame && !root.changedSinceRender()) return false;
-    DisplayListWalker(renderer_).renderFrame(root, setup);
+    prepareFrame(setup);
+    tracker_.update(root, setup, damage_);
+    damage_.clipTo(cairo_image_surface_get_width(frame_.get()), cairo_image_surface_get_height(frame_.get()));
+    draw(root, setup);
     root.markRendered();
     lastSetup_ = setup;
     lastRoot_ = &root;
-    return true;
+    return !damage_.isEmpty();
+}
+
+void FrameRenderer::prepareFrame(const FrameSetup& setup) {
+    const int width = std::max(setup.width, 1);
+    const int height = std::max(setup.height, 1);
+    if (frame_ && cairo_image_surface_get_width(frame_.get()) == width &&
+        cairo_image_surface_get_height(frame_.get()) == height) {
+        return;
+    }
+    frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
+void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& setup) {
+    const std::vector<PixelRectangle> pieces = bands();
+    const std::size_t runners = pieces.size() > 1 && threads_ ? threads_->runners() : 1;
+    while (renderers_.size() < runners) renderers_.push_back(std::make_unique<CairoRenderer>(skippedFills_));
+    cairo_surface_flush(frame_.get());
+    unsigned char* data = cairo_image_surface_get_data(frame_.get());
+    const int width = cairo_image_surface_get_width(frame_.get());
+    const int height = cairo_image_surface_get_height(frame_.get());
+    const int stride = cairo_image_surface_get_stride(frame_.get());
+    const auto drawPiece = [&](std::size_t runner, std::size_t index) {
+        CairoRenderer& renderer = *renderers_[runner];
+        renderer.drawInto(data, width, height, stride, pieces[index]);
+        RegionCulling culling(tracker_.drawn(), pieces[index]);
+        DisplayListWalker(renderer, culling).renderFrame(root, setup);
+    };
+    if (pieces.size() > 1 && threads_) {
+        threads_->run(pieces.size(), drawPiece);
+    } else {
+        for (std::size_t index = 0; index < pieces.size(); ++index) drawPiece(0, index);
+    }
+    cairo_surface_mark_dirty(frame_.get());
+}
+
+// The damage as it is drawn: its rectangles, each cut into bands of rows when the frame is large
+// enough for threads to pay and nothing drawn writes back into the tree.
+std::vector<PixelRectangle> FrameRenderer::bands() {
+    const std::vector<PixelRectangle>& rectangles = damage_.rectangles();
+    const std::size_t runners = threadCount(threading_);
+    if (runners < 2 || damage_.area() < threading_.bandingArea || tracker_.drawn().holdsEditableText) {
+        return rectangles;
+    }
+    if (!threads_) threads_ = std::make_unique<RenderThreads>(runners);
+    std::vector<PixelRectangle> bands;
+    for (const PixelRectangle& rectangle : rectangles) {
+        const double share = double(render::area(rectangle)) / double(damage_.area());
+        const int wanted = std::max(1, static_cast<int>(std::lround(share * double(runners))));
+        const int count = std::clamp(rectangle.height / THINNEST_BAND, 1, wanted);
+        for (int band = 0; band < count; ++band) {
+            const int top = rectangle.y + rectangle.height * band / count;
+            const int bottom = rectangle.y + rectangle.height * (band + 1) / count;
+            bands.push_back({rectangle.x, top, rectangle.width, bottom - top});
+        }
+    }
+    return bands;
+}
+
+bool FrameRenderer::writePng(const std::string& path) const {
+    if (!frame_) return false;
+    return cairo_surface_write_to_png(frame_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace view::render

@@ -1,29 +1,61 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/view/display/DisplayObject.h"
 #include "kit/view/display/Stage.h"
 #include "kit/view/render/CairoRenderer.h"
+#include "kit/view/render/DamageRegion.h"
+#include "kit/view/render/DamageTracker.h"
+#include "kit/view/render/RenderThreads.h"
 
 namespace view::render {
 
 // The frame of a stage drawn `scale` times its size, on the stage's colour.
 FrameSetup stageFrameSetup(const display::Stage& stage, double scale);
 
-// Renders a display tree into a frame with cairo, and keeps the last frame when nothing in the tree
-// changed since it was drawn and the frame setup is the same.
+// How a frame renderer spreads its work over threads.
+struct FrameThreading {
+    // Threads drawing at once, the caller's included; 0: the machine's cores, at most 4.
+    std::size_t threads = 0;
+    // Frames that draw fewer pixels than this are drawn by one thread.
+    long long bandingArea = 1'000'000;
+};
+
+// Renders a display tree into a frame with cairo. Only the part of the frame that changed since the
+// last frame is drawn again (the damage); when nothing in the tree changed and the frame setup is the
+// same, the last frame stands. Large damage is cut into horizontal bands drawn on several threads at
+// once, each by a renderer of its own.
 class FrameRenderer {
 public:
+    FrameRenderer();
+    explicit FrameRenderer(const FrameThreading& threading);
+    ~FrameRenderer();
+
     // True when the frame was drawn, false when the last one still stands.
     bool render(display::DisplayObject& root, const FrameSetup& setup);
+    // Where the last render drew, cut to the frame; empty when it drew nothing.
+    const DamageRegion& damage() const { return damage_; }
 
-    cairo_surface_t* surface() const { return renderer_.surface(); }
-    bool writePng(const std::string& path) const { return renderer_.writePng(path); }
+    cairo_surface_t* surface() const { return frame_.get(); }
+    bool writePng(const std::string& path) const;
 
 private:
-    CairoRenderer renderer_;
+    void prepareFrame(const FrameSetup& setup);
+    void draw(const display::DisplayObject& root, const FrameSetup& setup);
+    std::vector<PixelRectangle> bands();
+
+    FrameThreading threading_;
+    SurfaceHandle frame_;
+    DamageTracker tracker_;
+    DamageRegion damage_;
+    SkippedFills skippedFills_;
+    // One renderer per thread, made when first needed.
+    std::vector<std::unique_ptr<CairoRenderer>> renderers_;
+    std::unique_ptr<RenderThreads> threads_;
     std::optional<FrameSetup> lastSetup_;
     const display::DisplayObject* lastRoot_ = nullptr;
 };

@@ -5,6 +5,7 @@
 namespace view::render {
 
 void SkippedFills::report(const std::string& reason) {
+    const std::scoped_lock lock(mutex_);
     if (!reported_.insert(reason).second) return;
     core::utils::Log::warn("view.render.CairoRenderer", "Skipping a fill that cairo cannot draw: " + reason);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -7,12 +8,14 @@ namespace view::render {
 
 // Fills the renderer skipped because cairo cannot draw their source. Each reason is reported once
 // per renderer ("[view.render.CairoRenderer] WARNING: Skipping a fill that cairo cannot draw: " +
-// cairo's reason), so an animation that repeats the fill every frame does not flood the log.
+// cairo's reason), so an animation that repeats the fill every frame does not flood the log. Renderers
+// drawing parts of one frame at once may share one.
 class SkippedFills {
 public:
     void report(const std::string& reason);
 
 private:
+    std::mutex mutex_;
     std::set<std::string> reported_;
 };
 

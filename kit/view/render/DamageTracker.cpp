@@ -1,0 +1,241 @@
+#include "kit/view/render/DamageTracker.h"
+
+#include <unordered_map>
+
+#include "kit/view/display/Bitmap.h"
+#include "kit/view/display/Graphics.h"
+#include "kit/view/display/Sprite.h"
+#include "kit/view/render/DrawingRules.h"
+#include "kit/view/render/LayerBounds.h"
+#include "kit/view/render/PaintedBounds.h"
+#include "kit/view/render/Scale9Grid.h"
+#include "kit/view/text/TextField.h"
+
+namespace view::render {
+
+namespace {
+
+bool isDrawn(const display::DisplayObject& object) {
+    return object.visible() && !object.isMask();
+}
+
+std::optional<Scale9Grid> gridOf(const display::DisplayObject& object) {
+    const auto* sprite = dynamic_cast<const display::Sprite*>(&object);
+    return sprite ? Scale9Grid::of(*sprite) : std::nullopt;
+}
+
+// Objects whose parts reach each other's pixels are compared as a whole.
+bool drawnAsWhole(const display::DisplayObject& object) {
+    return object.mask() || needsLayer(object) || gridOf(object);
+}
+
+bool maskMoved(const DrawnObject& record, const display::DisplayObject& object) {
+    const auto& mask = object.mask();
+    if (!mask) return record.maskPlace.has_value();
+    return !record.maskPlace || *record.maskPlace != mask->concatenatedMatrix() || mask->changedSinceRender();
+}
+
+// Mask shapes are drawn from their drawings later, perhaps on several threads at once; the drawings
+// are made here, on one.
+void prepareDrawings(const display::DisplayObject& object) {
+    if (const display::Graphics* graphics = object.contentGraphics()) graphics->drawing();
+    for (const auto& child : object.displayedChildren()) prepareDrawings(*child);
+}
+
+PixelRectangle grown(const PixelRectangle& area, const FilterMargins& margins) {
+    if (isEmpty(area)) return area;
+    return {area.x - margins.left, area.y - margins.top, area.width + margins.left + margins.right,
+            area.height + margins.top + margins.bottom};
+}
+
+FilterMargins added(const FilterMargins& first, const FilterMargins& second) {
+    return {first.left + second.left, first.top + second.top, first.right + second.right, first.bottom + second.bottom};
+}
+
+// Adds a layer's margins to the spread for the objects recorded inside it.
+class SpreadScope {
+public:
+    SpreadScope(FilterMargins& spread, const FilterMargins& margins) : spread_(spread), outer_(spread) {
+        spread_ = added(spread_, margins);
+    }
+    ~SpreadScope() { spread_ = outer_; }
+    SpreadScope(const SpreadScope&) = delete;
+    SpreadScope& operator=(const SpreadScope&) = delete;
+
+private:
+    FilterMargins& spread_;
+    FilterMargins outer_;
+};
+
+PixelRectangle contentPixels(const display::DisplayObject& object, const RenderState& state) {
+    PixelRectangle area;
+    if (const display::Graphics* graphics = object.contentGraphics()) {
+        area = united(area, paintedPixels(*graphics, state.matrix));
+    }
+    if (const auto* bitmap = dynamic_cast<const display::Bitmap*>(&object); bitmap && bitmap->bitmapData()) {
+        const display::BitmapData& data = *bitmap->bitmapData();
+        const geom::Rectangle box{0, 0, double(data.width()), double(data.height())};
+        area = united(area, paintedPixels(box, snapped(state.matrix, bitmap->pixelSnapping())));
+    }
+    if (const auto* field = dynamic_cast<const text::TextField*>(&object)) {
+        area = united(area, paintedPixels({0, 0, field->boxWidth(), field->boxHeight()}, state.matrix));
+    }
+    return area;
+}
+
+bool isEditableText(const display::DisplayObject& object) {
+    const auto* field = dynamic_cast<const text::TextField*>(&object);
+    return field && field->type() == text::TextFieldType::INPUT;
+}
+
+}  // namespace
+
+void DamageTracker::update(const display::DisplayObject& root, const FrameSetup& setup, DamageRegion& damage) {
+    damage_ = &damage;
+    filterSpace_ = {setup.rootMatrix};
+    TransformStack stack({setup.rootMatrix, {}});
+    if (setup_ != setup || root_.object != &root) {
+        damage.add({0, 0, setup.width, setup.height});
+        record(root_, root, stack);
+    } else {
+        compare(root_, root, stack);
+    }
+    setup_ = setup;
+    damage_ = nullptr;
+}
+
+void DamageTracker::compare(DrawnObject& record, const display::DisplayObject& object, TransformStack& stack) {
+    // The place the object is compared in is the one it had: whatever moved above it was recorded afresh.
+    if (record.object == &object && !object.changedSinceRender() && !maskMoved(record, object) &&
+        (isDrawn(object) || isEmpty(record.footprint))) {
+        return;
+    }
+    const PixelRectangle before = record.footprint;
+    if (record.object != &object || !isDrawn(object)) {
+        this->record(record, object, stack);
+        damage(before);
+        damage(record.footprint);
+        return;
+    }
+    TransformStack::Scope scope(stack, object.matrix(), object.colorTransform());
+    if (object.changedItselfSinceRender() || stack.top() != record.state || maskMoved(record, object) ||
+        drawnAsWhole(object) || hidesEverything(stack.top().colorTransform)) {
+        recordEntered(record, object, stack);
+        damage(before);
+        damage(record.footprint);
+        return;
+    }
+    compareChildren(record, object, stack);
+}
+
+void DamageTracker::compareChildren(DrawnObject& record, const display::DisplayObject& object, TransformStack& stack) {
+    const auto children = object.displayedChildren();
+    const bool sameChildren = std::ranges::equal(
+        children, record.children, [](const auto& child, const auto& drawn) { return child.get() == drawn.object; });
+    if (sameChildren) {
+        for (std::size_t index = 0; index < children.size(); ++index)
+            compare(record.children[index], *children[index], stack);
+    } else {
+        std::unordered_map<const display::DisplayObject*, std::size_t> formerIndex;
+        for (std::size_t index = 0; index < record.children.size(); ++index)
+            formerIndex[record.children[index].object] = index;
+        std::vector<bool> kept(record.children.size());
+        std::vector<DrawnObject> current;
+        current.reserve(children.size());
+        bool reordered = false;
+        std::size_t lastFormerIndex = 0;
+        for (const auto& child : children) {
+            const auto found = formerIndex.find(child.get());
+            if (found == formerIndex.end() || kept[found->second]) {
+                DrawnObject added;
+                this->record(added, *child, stack);
+                damage(added.footprint);
+                current.push_back(std::move(added));
+                continue;
+            }
+            reordered = reordered || (found->second < lastFormerIndex);
+            lastFormerIndex = found->second;
+            kept[found->second] = true;
+            current.push_back(std::move(record.children[found->second]));
+            compare(current.back(), *child, stack);
+        }
+        for (std::size_t index = 0; index < kept.size(); ++index) {
+            if (!kept[index]) damage(record.children[index].footprint);
+        }
+        if (reordered) {
+            for (const DrawnObject& child : current) damage(child.footprint);
+        }
+        record.children = std::move(current);
+    }
+    record.footprint = record.own;
+    record.holdsEditableText = isEditableText(object);
+    for (const DrawnObject& child : record.children) {
+        record.footprint = united(record.footprint, child.footprint);
+        record.holdsEditableText = record.holdsEditableText || child.holdsEditableText;
+    }
+}
+
+void DamageTracker::record(DrawnObject& record, const display::DisplayObject& object, TransformStack& stack) {
+    if (!isDrawn(object)) {
+        record = DrawnObject{};
+        record.object = &object;
+        return;
+    }
+    TransformStack::Scope scope(stack, object.matrix(), object.colorTransform());
+    recordEntered(record, object, stack);
+}
+
+// Mirrors the walker's steps, so a record says where the walker paints the object.
+void DamageTracker::recordEntered(DrawnObject& record, const display::DisplayObject& object, TransformStack& stack) {
+    record = DrawnObject{};
+    record.object = &object;
+    record.state = stack.top();
+    if (hidesEverything(stack.top().colorTransform)) return;
+    if (const auto& mask = object.mask()) {
+        record.maskPlace = mask->concatenatedMatrix();
+        prepareDrawings(*mask);
+    }
+    if (!needsLayer(object)) {
+        recordContent(record, object, stack);
+        return;
+    }
+    // What the layer holds is spread by its filters; objects inside it are drawn wherever their pixels
+    // may land once spread.
+    const SpreadScope spread(spread_, filterMargins(object.filters(), filterSpace_));
+    {
+        TransformStack::LayerScope inside(stack);
+        recordContent(record, object, stack);
+    }
+    // The layer may paint all of its image (a colour transform or matrix that adds alpha does): its
+    // content bounds with a pixel of antialiasing, as the renderer sizes it.
+    const geom::Rectangle content = layerContentBounds(object, record.state.matrix, filterSpace_);
+    record.footprint = united(record.footprint, grown(pixelsAround(content), spread_));
+}
+
+void DamageTracker::recordContent(DrawnObject& record, const display::DisplayObject& object, TransformStack& stack) {
+    const RenderState& state = stack.top();
+    record.own = grown(contentPixels(object, state), spread_);
+    if (const std::optional<Scale9Grid> grid = gridOf(object)) {
+        display::Graphics ownMapped;
+        grid->map(*object.contentGraphics(), {}, ownMapped);
+        record.own = united(record.own, grown(paintedPixels(ownMapped, state.matrix), spread_));
+        for (const auto& child : object.displayedChildren()) {
+            if (!Scale9Grid::stretches(*child)) continue;
+            display::Graphics mapped;
+            grid->map(*child->contentGraphics(), child->matrix(), mapped);
+            record.own = united(record.own, grown(paintedPixels(mapped, state.matrix), spread_));
+        }
+    }
+    record.footprint = record.own;
+    record.holdsEditableText = isEditableText(object);
+    const auto children = object.displayedChildren();
+    record.children.resize(children.size());
+    for (std::size_t index = 0; index < children.size(); ++index) {
+        DrawnObject& child = record.children[index];
+        this->record(child, *children[index], stack);
+        record.footprint = united(record.footprint, child.footprint);
+        record.holdsEditableText = record.holdsEditableText || child.holdsEditableText;
+    }
+}
+
+}  // namespace view::render

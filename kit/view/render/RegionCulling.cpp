@@ -1,0 +1,32 @@
+#include "kit/view/render/RegionCulling.h"
+
+namespace view::render {
+
+bool RegionCulling::enter(const display::DisplayObject& object) {
+    const DrawnObject* record = nullptr;
+    if (path_.empty()) {
+        if (root_.object == &object) record = &root_;
+    } else {
+        record = find(path_.back(), object);
+    }
+    path_.push_back({record});
+    return !record || intersects(record->footprint, area_);
+}
+
+// Children are drawn in their order, so the search starts after the last one found.
+const DrawnObject* RegionCulling::find(Level& parent, const display::DisplayObject& object) const {
+    if (!parent.record) return nullptr;
+    const std::vector<DrawnObject>& children = parent.record->children;
+    if (parent.nextChild < children.size() && children[parent.nextChild].object == &object) {
+        return &children[parent.nextChild++];
+    }
+    for (std::size_t step = 0; step < children.size(); ++step) {
+        const std::size_t index = (parent.nextChild + step) % children.size();
+        if (children[index].object != &object) continue;
+        parent.nextChild = index + 1;
+        return &children[index];
+    }
+    return nullptr;
+}
+
+}  // namespace view::render

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "kit/view/display/Bitmap.h"
+#include "kit/view/display/Sprite.h"
+#include "kit/view/render/DamageRegion.h"
+#include "kit/view/render/FrameRenderer.h"
+#include "kit/view/text/TextField.h"
+#include "tests/support/render/ImageComparison.h"
+#include "tests/view/render/RenderSceneParts.h"
+
+namespace view::render {
+namespace {
+
+using testing::picture;
+using testing::shapeAt;
+
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 240;
+const FrameSetup SETUP{WIDTH, HEIGHT, 0xFFF0F0E8, {}};
+
+// Content of every kind the renderer draws, which a seeded random walk keeps changing: shapes with
+// miter joints, square caps and hinted lines, gradients, a bitmap and a bitmap fill, a text field,
+// containers with filters, blend modes inside and outside layers, a mask and a scale-9 grid.
+class ChangingScene {
+public:
+    explicit ChangingScene(unsigned seed) : random_(seed) {
+        root = display::Sprite::create();
+        pixels_ = picture(40, 30);
+        for (int index = 0; index < 6; ++index) addShape(*root);
+        auto bitmap = display::Bitmap::create(pixels_);
+        bitmap->setX(150);
+        bitmap->setY(20);
+        root->addChild(bitmap);
+        field_ = text::TextField::create();
+        field_->setText("Damaged frames");
+        field_->setBorder(true);
+        field_->setBackground(true);
+        field_->setX(30);
+        field_->setY(180);
+        root->addChild(field_);
+        auto filtered = display::Sprite::create();
+        filtered->setFilters({filters::GlowFilter{}, filters::DropShadowFilter{}});
+        for (int index = 0; index < 3; ++index) addShape(*filtered);
+        root->addChild(filtered);
+        auto blurred = display::Sprite::create();
+        blurred->setFilters({filters::BlurFilter{6, 3, 2}});
+        addShape(*blurred);
+        auto erased = shapeAt(20, 20, [](auto& graphics) {
+            graphics.beginFill(0);
+            graphics.drawCircle(0, 0, 15);
+        });
+        erased->setBlendMode(display::BlendMode::Erase);
+        blurred->addChild(erased);
+        root->addChild(blurred);
+        auto masked = display::Sprite::create();
+        for (int index = 0; index < 2; ++index) addShape(*masked);
+        mask_ = shapeAt(100, 100, [](auto& graphics) {
+            graphics.beginFill(0);
+            graphics.drawCircle(0, 0, 60);
+        });
+        root->addChild(mask_);
+        masked->setMask(mask_);
+        root->addChild(masked);
+        auto gridded = display::Sprite::create();
+        gridded->graphics()->beginFill(0x3060C0);
+        gridded->graphics()->drawRect(0, 0, 60, 40);
+        gridded->setScale9Grid(geom::Rectangle{10, 10, 40, 20});
+        gridded->setX(220);
+        gridded->setY(150);
+        root->addChild(gridded);
+        collect(*root);
+    }
+
+    // One change of a random kind to a random object.
+    void change() {
+        const auto& object = objects_[pick(objects_.size())];
+        switch (pick(12)) {
+            case 0:
+                object->setX(object->x() + between(-40, 40));
+                break;
+            case 1:
+                object->setY(object->y() + between(-30, 30));
+                break;
+            case 2:
+                object->setRotation(between(-180, 180));
+                break;
+            case 3:
+                object->setScaleX(between(0.3, 1.8));
+                break;
+            case 4:
+                object->setAlpha(between(0, 1));
+                break;
+            case 5:
+                object->setVisible(!object->visible());
+                break;
+            case 6:
+                object->setColorTransform(
+                    {between(0.2, 1), 1, between(0.5, 1.5), 1, between(-80, 80), 0, 0, between(-50, 60)});
+                break;
+            case 7:
+                object->setBlendMode(pick(2) ? display::BlendMode::Multiply : display::BlendMode::Normal);
+                break;
+            case 8:
+                if (auto shape = std::dynamic_pointer_cast<display::Shape>(object)) {
+                    shape->graphics()->clear();
+                    drawSomething(*shape->graphics());
+                }
+                break;
+            case 9:
+                pixels_->fillRect({between(0, 30), between(0, 20), 10, 8}, 0xFF000000u | std::uint32_t(pick(0xFFFFFF)));
+                field_->setText(pick(2) ? "Changed text" : "Other words here");
+                break;
+            case 10:
+                moveAmongSiblings(object);
+                break;
+            case 11:
+                object->setFilters(pick(2)
+                                       ? std::vector<filters::BitmapFilter>{}
+                                       : std::vector<filters::BitmapFilter>{filters::BlurFilter{between(1, 8), 2, 1}});
+                break;
+        }
+    }
+
+    std::shared_ptr<display::Sprite> root;
+
+private:
+    std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_); }
+    double between(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+
+    void addShape(display::Sprite& parent) {
+        parent.addChild(
+            shapeAt(between(0, WIDTH), between(0, HEIGHT), [&](auto& graphics) { drawSomething(graphics); }));
+    }
+
+    void drawSomething(display::Graphics& graphics) {
+        switch (pick(4)) {
+            case 0:
+                graphics.beginFill(std::uint32_t(pick(0xFFFFFF)), between(0.3, 1));
+                graphics.drawRect(-between(5, 30), -between(5, 30), between(10, 60), between(10, 60));
+                break;
+            case 1:
+                graphics.beginGradientFill(display::GradientType::Radial, {0xFF0000, 0x0000FF}, {1, 0.5}, {0, 255},
+                                           geom::Matrix{0.03, 0, 0, 0.03, 0, 0});
+                graphics.drawCircle(0, 0, between(8, 40));
+                break;
+            case 2:
+                graphics.lineStyle({between(1, 9), 0x208020, 1, pick(2) == 0, display::LineScaleMode::Normal,
+                                    display::CapsStyle::Square, display::JointStyle::Miter, 8});
+                graphics.moveTo(0, 0);
+                graphics.lineTo(between(10, 50), between(2, 6));
+                graphics.lineTo(0, between(4, 12));
+                break;
+            case 3:
+                graphics.beginBitmapFill(pixels_);
+                graphics.drawEllipse(-20, -10, between(20, 50), between(15, 40));
+                break;
+        }
+    }
+
+    void moveAmongSiblings(const std::shared_ptr<display::DisplayObject>& object) {
+        const auto parent = object->parent();
+        if (!parent) return;
+        if (pick(3) == 0) {
+            parent->removeChild(object);
+            root->addChildAt(object, int(pick(std::size_t(root->numChildren()) + 1)));
+        } else {
+            parent->setChildIndex(object, int(pick(std::size_t(parent->numChildren()))));
+        }
+    }
+
+    void collect(const display::DisplayObject& container) {
+        for (const auto& child : container.displayedChildren()) {
+            if (child != mask_) objects_.push_back(child);
+            collect(*child);
+        }
+    }
+
+    std::mt19937 random_;
+    std::shared_ptr<display::BitmapData> pixels_;
+    std::shared_ptr<text::TextField> field_;
+    std::shared_ptr<display::Shape> mask_;
+    std::vector<std::shared_ptr<display::DisplayObject>> objects_;
+};
+
+// Where two frames of the same size differ at all.
+PixelRectangle differingPixels(cairo_surface_t* first, cairo_surface_t* second) {
+    PixelRectangle differing;
+    for (int y = 0; y < cairo_image_surface_get_height(first); ++y) {
+        for (int x = 0; x < cairo_image_surface_get_width(first); ++x) {
+            if (testing::pixelAt(first, x, y) != testing::pixelAt(second, x, y))
+                differing = united(differing, {x, y, 1, 1});
+        }
+    }
+    return differing;
+}
+
+// Cairo does not draw the pixels inside a clip exactly as it draws them unclipped: it cuts outlines
+// to the clip before it rasterizes them (an antialiased edge beside the clip moves by a level) and
+// fits gradients to the clipped extents; filters amplify such differences. Over a few hundred random
+// frames the worst seen was 14 levels; a missed or wrongly culled object differs by far more.
+constexpr int CLIPPED_EDGE_TOLERANCE = 16;
+
+void expectSamePixels(cairo_surface_t* actual, cairo_surface_t* expected, unsigned seed, int step) {
+    const testing::ComparisonResult result = testing::compareImages(actual, expected, CLIPPED_EDGE_TOLERANCE, "");
+    ASSERT_TRUE(result.sizesMatch);
+    if (result.pixelsOverTolerance == 0) return;
+    const PixelRectangle differing = differingPixels(actual, expected);
+    ADD_FAILURE() << "seed " << seed << ", step " << step << ": " << result.pixelsOverTolerance
+                  << " pixels differ by up to " << result.largestDifference << " within (" << differing.x << ", "
+                  << differing.y << ") " << differing.width << " x " << differing.height;
+}
+
+struct Drawing {
+    const char* name;
+    FrameThreading threading;
+};
+
+class DamageRenderTest : public ::testing::TestWithParam<Drawing> {};
+
+TEST_P(DamageRenderTest, FramesDrawnInPartsMatchWholeFreshFrames) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        ChangingScene scene(seed);
+        FrameRenderer kept(GetParam().threading);
+        for (int step = 0; step < 120; ++step) {
+            const int changes = 1 + step % 3;
+            for (int index = 0; index < changes; ++index) scene.change();
+            kept.render(*scene.root, SETUP);
+            FrameRenderer fresh(FrameThreading{1, 0});
+            fresh.render(*scene.root, SETUP);
+            expectSamePixels(kept.surface(), fresh.surface(), seed, step);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, DamageRenderTest,
+                         ::testing::Values(Drawing{"OneThread", {1, 0}}, Drawing{"FourBands", {4, 0}}),
+                         [](const auto& parameter) { return std::string(parameter.param.name); });
+
+TEST(DamageTest, AChangeDamagesOnlyWhereTheObjectWasAndIs) {
+    auto root = display::Sprite::create();
+    for (int index = 0; index < 50; ++index) {
+        root->addChild(shapeAt(index * 6, index * 4, [](auto& graphics) {
+            graphics.beginFill(0x808080);
+            graphics.drawRect(0, 0, 10, 10);
+        }));
+    }
+    auto moving = root->getChildAt(20);
+    FrameRenderer renderer(FrameThreading{1, 0});
+    ASSERT_TRUE(renderer.render(*root, SETUP));
+    EXPECT_EQ(renderer.damage().area(), WIDTH * HEIGHT);
+
+    moving->setX(moving->x() + 100);
+    ASSERT_TRUE(renderer.render(*root, SETUP));
+    const auto& rectangles = renderer.damage().rectangles();
+    ASSERT_EQ(rectangles.size(), 2u);
+    EXPECT_EQ(rectangles[0], (PixelRectangle{119, 79, 12, 12}));
+    EXPECT_EQ(rectangles[1], (PixelRectangle{219, 79, 12, 12}));
+
+    moving->setVisible(false);
+    moving->setX(0);
+    ASSERT_TRUE(renderer.render(*root, SETUP));
+    EXPECT_EQ(renderer.damage().rectangles(), std::vector<PixelRectangle>{(PixelRectangle{219, 79, 12, 12})});
+
+    moving->setY(0);
+    EXPECT_FALSE(renderer.render(*root, SETUP)) << "an invisible object moved";
+    EXPECT_TRUE(renderer.damage().isEmpty());
+}
+
+TEST(DamageTest, RegionsMergeWhatLiesCloseAndStayFew) {
+    DamageRegion region;
+    region.add({0, 0, 10, 10});
+    region.add({20, 0, 10, 10});
+    EXPECT_EQ(region.rectangles(), std::vector<PixelRectangle>{(PixelRectangle{0, 0, 30, 10})});
+    region.add({100, 100, 5, 5});
+    EXPECT_EQ(region.rectangles().size(), 2u);
+    for (int index = 0; index < 10; ++index) region.add({200 + 40 * index, 300, 4, 4});
+    EXPECT_LE(region.rectangles().size(), DamageRegion::MAXIMUM_RECTANGLES);
+    region.clipTo(150, 150);
+    EXPECT_EQ(region.rectangles(), (std::vector<PixelRectangle>{{0, 0, 30, 10}, {100, 100, 5, 5}}));
+}
+
+}  // namespace
+}  // namespace view::render
