@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/CairoPainter.h"
 #include "kit/view/render/FilterGeometry.h"
+#include "kit/view/render/FilterPainter.h"
 #include "kit/view/render/Renderer.h"
 #include "kit/view/render/TextFieldPainter.h"
 
@@ -17,6 +19,8 @@ namespace view::render {
 class CairoRenderer : public Renderer {
 public:
     CairoRenderer() = default;
+    // A renderer that shares its plain-pixel cache with others (the bands of one frame, say).
+    explicit CairoRenderer(std::shared_ptr<SharedPaintCache> sharedCache) : paintCache_(std::move(sharedCache)) {}
 
     void beginFrame(const FrameSetup& setup) override;
     void drawGraphics(const display::Graphics& graphics, const RenderState& state) override;
@@ -63,9 +67,10 @@ private:
     };
     std::vector<OpenLayer> layers_;
     FilterSpace filterSpace_;
-    BlurWorkspace blurWorkspace_;
+    FilterWorkspace filterWorkspace_;
     TextFieldPainter textFieldPainter_;
     SkippedFills skippedFills_;
+    RendererPaintCache paintCache_;
 };
 
 }  // namespace view::render
