@@ -13,7 +13,8 @@ bool AnimBitmapSymbol::smoothing() const {
     return true;
 }
 
-std::shared_ptr<view::display::DisplayObject> AnimBitmapSymbol::_createObject(const std::shared_ptr<AnimLibrary>& library) {
+std::shared_ptr<view::display::DisplayObject> AnimBitmapSymbol::_createObject(
+    const std::shared_ptr<AnimLibrary>& library) {
     // Through the library's own getImage, so the image comes with its alpha mask merged.
     std::shared_ptr<core::graphics::Image> image = library && path ? library->getImage(*path) : nullptr;
     const std::shared_ptr<view::display::BitmapData> shared = sharedBitmapData(image);

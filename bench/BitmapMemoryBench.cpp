@@ -68,7 +68,8 @@ long peakGrowthKilobytes(const core::utils::BytesPtr& bundle) {
     auto clip = library ? library->getMovieClip("") : nullptr;
     if (!clip || clip->numChildren() != INSTANCES) return -1;
     view::render::CairoRenderer renderer;
-    view::render::DisplayListWalker(renderer).renderFrame(*clip, {bench::FRAME_WIDTH, bench::FRAME_HEIGHT, 0xFFFFFFFF, {}});
+    view::render::DisplayListWalker(renderer).renderFrame(*clip,
+                                                          {bench::FRAME_WIDTH, bench::FRAME_HEIGHT, 0xFFFFFFFF, {}});
     return statusKilobytes("VmHWM") - start;
 }
 

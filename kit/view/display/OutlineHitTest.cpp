@@ -57,9 +57,10 @@ void flattenCurve(geom::Point start, geom::Point control, geom::Point end, AddEd
     for (int step = 1; step <= lines; ++step) {
         const double t = double(step) / lines;
         const double rest = 1 - t;
-        const geom::Point next = step == lines ? end
-                                               : geom::Point{rest * rest * start.x + 2 * rest * t * control.x + t * t * end.x,
-                                                             rest * rest * start.y + 2 * rest * t * control.y + t * t * end.y};
+        const geom::Point next = step == lines
+                                     ? end
+                                     : geom::Point{rest * rest * start.x + 2 * rest * t * control.x + t * t * end.x,
+                                                   rest * rest * start.y + 2 * rest * t * control.y + t * t * end.y};
         addEdge(previous, next);
         previous = next;
     }

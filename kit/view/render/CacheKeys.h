@@ -37,7 +37,7 @@ inline HashBuilder& addColorTransform(HashBuilder& hash, const geom::ColorTransf
 }
 
 inline HashBuilder& addGradientStops(HashBuilder& hash, display::InterpolationMethod interpolation,
-                                    const std::vector<display::GradientStop>& stops) {
+                                     const std::vector<display::GradientStop>& stops) {
     hash.add(static_cast<std::size_t>(interpolation));
     for (const display::GradientStop& stop : stops)
         hash.add(static_cast<std::size_t>(stop.color)).add(stop.alpha).add(stop.ratio);

@@ -66,8 +66,9 @@ void paint(cairo_t* context, cairo_surface_t* source, cairo_operator_t operation
 // Object and shadow composed into an image of the object's size over the workspace's memory.
 SurfaceHandle composeShadow(cairo_surface_t* object, cairo_surface_t* coverage, const ShadowSetup& setup,
                             FilterWorkspace& workspace) {
-    SurfaceHandle result = scratchSurface(workspace.composed, CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(object),
-                                          cairo_image_surface_get_height(object));
+    SurfaceHandle result =
+        scratchSurface(workspace.composed, CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(object),
+                       cairo_image_surface_get_height(object));
     ContextHandle context{cairo_create(result.get())};
     cairo_set_operator(context.get(), CAIRO_OPERATOR_CLEAR);
     cairo_paint(context.get());

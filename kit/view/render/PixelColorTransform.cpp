@@ -70,7 +70,8 @@ void transformPixels(cairo_surface_t* imageSurface, const geom::ColorTransform& 
     const int stride = cairo_image_surface_get_stride(imageSurface);
     const ColorTableTransform tables(transform);
     for (int y = 0; y < height; ++y)
-        tables.apply(reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{stride} * y), static_cast<std::size_t>(width));
+        tables.apply(reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{stride} * y),
+                     static_cast<std::size_t>(width));
     cairo_surface_mark_dirty(imageSurface);
 }
 

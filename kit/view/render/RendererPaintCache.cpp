@@ -16,8 +16,8 @@ constexpr unsigned KEPT_FRAMES = 60;
 SurfaceHandle wrap(const display::BitmapPixels& pixels) {
     // Only ever read: cairo takes the pixels as a source.
     auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.data()));
-    SurfaceHandle surface{
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height(), pixels.stride())};
+    SurfaceHandle surface{cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, pixels.width(),
+                                                              pixels.height(), pixels.stride())};
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     return surface;
 }

@@ -93,8 +93,8 @@ TEST_F(PaintCacheTest, BitmapsSharingPixelsShareOneTintedCopyWhichGoesWithThem) 
 TEST_F(PaintCacheTest, GradientTablesAreMadeOncePerStopsAndTransform) {
     const auto gradientShape = [](double x, std::uint32_t endColor) {
         auto shape = display::Shape::create();
-        shape->graphics()->beginGradientFill(display::GradientType::Linear, {0x000000, std::int32_t(endColor)},
-                                             {1, 1}, {0, 255}, std::nullopt, display::SpreadMethod::Pad,
+        shape->graphics()->beginGradientFill(display::GradientType::Linear, {0x000000, std::int32_t(endColor)}, {1, 1},
+                                             {0, 255}, std::nullopt, display::SpreadMethod::Pad,
                                              display::InterpolationMethod::LinearRgb);
         shape->graphics()->drawRect(0, 0, 4, 4);
         shape->setX(x);
