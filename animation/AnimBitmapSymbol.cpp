@@ -13,11 +13,23 @@ bool AnimBitmapSymbol::smoothing() const {
     return true;
 }
 
-std::shared_ptr<view::display::DisplayObject> AnimBitmapSymbol::_createObject(const std::shared_ptr<AnimLibrary>& library) {
+std::shared_ptr<view::display::DisplayObject> AnimBitmapSymbol::_createObject(
+    const std::shared_ptr<AnimLibrary>& library) {
     // Through the library's own getImage, so the image comes with its alpha mask merged.
     std::shared_ptr<core::graphics::Image> image = library && path ? library->getImage(*path) : nullptr;
-    return view::display::Bitmap::create(view::display::BitmapData::fromImage(image), view::display::PixelSnapping::Auto,
+    const std::shared_ptr<view::display::BitmapData> shared = sharedBitmapData(image);
+    return view::display::Bitmap::create(shared ? shared->clone() : nullptr, view::display::PixelSnapping::Auto,
                                          smoothing() ? view::display::Smoothing::On : view::display::Smoothing::Off);
+}
+
+std::shared_ptr<view::display::BitmapData> AnimBitmapSymbol::sharedBitmapData(
+    const std::shared_ptr<core::graphics::Image>& image) {
+    if (!image) return nullptr;
+    if (convertedImage_.lock() != image) {
+        converted_ = view::display::BitmapData::fromImage(image);
+        convertedImage_ = image;
+    }
+    return converted_;
 }
 
 }  // namespace anim

@@ -140,6 +140,27 @@ TEST_F(AnimBitmapSymbolTest, CreatesANewBitmapOfTheImageWithItsSmoothing) {
     }
 }
 
+TEST_F(AnimBitmapSymbolTest, InstancesSharePixelsUntilOneIsDrawnInto) {
+    const auto symbol = addBitmap(R"({"id": 1, "path": "opaque.png"})");
+    // Held decoded, as a loaded bundle holds its images.
+    library->cachedImages["opaque.png"] = plainImage("opaque.png");
+    const auto bitmapDataOf = [&] {
+        return std::dynamic_pointer_cast<display::Bitmap>(symbol->_createObject(library))->bitmapData();
+    };
+    const auto first = bitmapDataOf();
+    const auto second = bitmapDataOf();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->sharedPixels(), second->sharedPixels()) << "decoded once";
+    const std::uint32_t original = first->getPixel32(0, 0);
+
+    first->setPixel32(0, 0, 0xFF123456);
+    EXPECT_NE(first->sharedPixels(), second->sharedPixels());
+    EXPECT_EQ(first->getPixel32(0, 0), 0xFF123456u);
+    EXPECT_EQ(second->getPixel32(0, 0), original);
+    EXPECT_EQ(bitmapDataOf()->getPixel32(0, 0), original) << "a later instance shows the library image";
+    EXPECT_EQ(bitmapDataOf()->sharedPixels(), second->sharedPixels());
+}
+
 TEST_F(AnimBitmapSymbolTest, AMissingImageGivesABitmapWithoutData) {
     for (const char* record : {R"({"id": 2, "path": "nowhere.png"})", R"({"id": 3})",
                                R"({"id": 4, "path": "nowhere.png", "alpha": "photo_alpha.png"})"}) {

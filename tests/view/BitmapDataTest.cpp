@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "kit/core/Error.h"
 #include "kit/core/graphics/Image.h"
@@ -11,10 +12,7 @@ namespace view::display {
 namespace {
 
 std::uint32_t storedPixel(const BitmapData& bitmapData, int x, int y) {
-    cairo_surface_flush(bitmapData.surface());
-    const unsigned char* data = cairo_image_surface_get_data(bitmapData.surface());
-    const int stride = cairo_image_surface_get_stride(bitmapData.surface());
-    return reinterpret_cast<const std::uint32_t*>(data + stride * y)[x];
+    return bitmapData.pixels().row(y)[x];
 }
 
 int channel(std::uint32_t argb, int shift) {
@@ -72,6 +70,44 @@ TEST(BitmapDataTest, FillRectIsClippedAndCountsAsAChange) {
     bitmapData->setPixel32(-1, 0, 0xFFFFFFFF);  // ignored
     bitmapData->setPixel32(0, 3, 0xFFFFFFFF);
     EXPECT_EQ(bitmapData->getPixel32(0, 3), 0xFFFFFFFFu);
+}
+
+TEST(BitmapDataTest, ClonesSharePixelsUntilEitherIsWrittenTo) {
+    struct Case {
+        const char* name;
+        void (*write)(BitmapData& bitmapData);
+    };
+    const Case cases[] = {
+        {"setPixel32", [](BitmapData& bitmapData) { bitmapData.setPixel32(1, 1, 0xFF0000FF); }},
+        {"fillRect", [](BitmapData& bitmapData) { bitmapData.fillRect({0, 0, 2, 2}, 0xFF0000FF); }},
+    };
+    for (const Case& testCase : cases) {
+        for (const bool writeToClone : {false, true}) {
+            SCOPED_TRACE(std::string(testCase.name) + (writeToClone ? " on the clone" : " on the original"));
+            auto original = BitmapData::create(3, 3, Transparency::Opaque, 0xFF00FF00);
+            auto clone = original->clone();
+            EXPECT_EQ(clone->sharedPixels(), original->sharedPixels());
+            EXPECT_FALSE(clone->transparent());
+
+            BitmapData& written = writeToClone ? *clone : *original;
+            const BitmapData& untouched = writeToClone ? *original : *clone;
+            const auto changesBefore = untouched.changeCount();
+            testCase.write(written);
+            EXPECT_NE(clone->sharedPixels(), original->sharedPixels());
+            EXPECT_EQ(written.getPixel32(1, 1), 0xFF0000FFu);
+            EXPECT_EQ(untouched.getPixel32(1, 1), 0xFF00FF00u);
+            EXPECT_EQ(untouched.changeCount(), changesBefore);
+        }
+    }
+}
+
+TEST(BitmapDataTest, WritesWithoutSharingStayInPlaceAndCountAsChanges) {
+    auto bitmapData = BitmapData::create(2, 2);
+    const BitmapPixels* pixels = &bitmapData->pixels();
+    const auto version = pixels->version();
+    bitmapData->setPixel32(0, 0, 0xFF000000);
+    EXPECT_EQ(&bitmapData->pixels(), pixels) << "no copy without a clone";
+    EXPECT_GT(bitmapData->pixels().version(), version) << "so that views of the pixels know to refresh";
 }
 
 core::graphics::ImagePtr imageOfOnePixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha,

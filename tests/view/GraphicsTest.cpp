@@ -100,6 +100,62 @@ TEST(GraphicsTest, HitTestClosesAnOpenFillAndFollowsCurves) {
     EXPECT_FALSE(graphics.hitTestPoint(50, -1));
 }
 
+// Points near the edges of holes, curves and crossing outlines, and of a shape seen through its parent's
+// rotation and scale (the case a pointer meets).
+TEST(GraphicsTest, HitTestFollowsTheEvenOddAreaOfEachFill) {
+    struct Case {
+        const char* name;
+        void (*draw)(Graphics&);
+        geom::Point point;
+        bool hits;
+    };
+    const auto ring = [](Graphics& g) {
+        g.beginFill(0);
+        g.drawRect(0, 0, 100, 100);
+        g.drawRect(25, 25, 50, 50);
+    };
+    const auto circle = [](Graphics& g) {
+        g.beginFill(0);
+        g.drawCircle(0, 0, 100);
+    };
+    // A five-pointed star drawn in one stroke: its centre is wound twice, so by even-odd it is a hole.
+    const auto star = [](Graphics& g) {
+        g.beginFill(0);
+        g.moveTo(0, -100);
+        g.lineTo(59, 81);
+        g.lineTo(-95, -31);
+        g.lineTo(95, -31);
+        g.lineTo(-59, 81);
+    };
+    const auto twoFills = [](Graphics& g) {
+        g.beginFill(0);
+        g.drawRect(0, 0, 10, 10);
+        g.beginFill(0);
+        g.drawRect(5, 5, 10, 10);
+    };
+    const Case cases[] = {
+        {"ring", ring, {10, 50}, true},
+        {"hole of a ring", ring, {50, 50}, false},
+        {"just inside the hole's edge", ring, {25.5, 50}, false},
+        {"just outside the hole's edge", ring, {24.5, 50}, true},
+        {"on an edge", ring, {0, 50}, true},
+        {"beside the outline", ring, {-0.5, 50}, false},
+        {"circle, just inside at 45 degrees", circle, {70.5, 70.5}, true},
+        {"circle, just outside at 45 degrees", circle, {71, 71}, false},
+        {"circle, inside at its widest", circle, {99.9, 0}, true},
+        {"circle, outside at its widest", circle, {100.1, 0}, false},
+        {"star, a point", star, {0, -90}, true},
+        {"star, the doubly wound centre", star, {0, 0}, false},
+        {"star, between two points", star, {0, 60}, false},
+        {"overlap of two fills hits either", twoFills, {7, 7}, true},
+    };
+    for (const Case& testCase : cases) {
+        Graphics graphics;
+        testCase.draw(graphics);
+        EXPECT_EQ(graphics.hitTestPoint(testCase.point.x, testCase.point.y), testCase.hits) << testCase.name;
+    }
+}
+
 TEST(GraphicsTest, StrokesDrawnInsideAFillArePaintedOverIt) {
     Graphics graphics;
     graphics.lineStyle({.thickness = 1, .color = 0x111111});

@@ -31,21 +31,30 @@ std::uint32_t unpremultiply(std::uint32_t pixel) {
            scale(pixel & 0xFF);
 }
 
+// The largest side a renderer surface can take.
+constexpr int MAXIMUM_SIDE = 32767;
+
+std::shared_ptr<const BitmapPixels> allocatePixels(int width, int height) {
+    const auto refuse = [&](const std::string& reason) {
+        return core::Error("Cannot make bitmap data of " + std::to_string(width) + "x" + std::to_string(height) +
+                           " pixels: " + reason);
+    };
+    if (width > MAXIMUM_SIDE || height > MAXIMUM_SIDE)
+        throw refuse("invalid value (typically too big) for the size of the input (surface, pattern, etc.)");
+    try {
+        return std::make_shared<const BitmapPixels>(width, height);
+    } catch (const std::bad_alloc&) {
+        throw refuse("out of memory");
+    }
+}
+
 }  // namespace
 
 BitmapData::BitmapData(ConstructionKey, int width, int height, Transparency transparency)
-    : width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
-      transparency_(transparency),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {
-    // A surface cairo cannot make (too large, out of memory) is an error object without pixels, and
-    // the pixel access below would write through its null data.
-    const cairo_status_t status = cairo_surface_status(surface_.get());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw core::Error("Cannot make bitmap data of " + std::to_string(width_) + "x" + std::to_string(height_) +
-                          " pixels: " + cairo_status_to_string(status));
-    }
-}
+    : BitmapData(ConstructionKey{}, allocatePixels(std::max(width, 1), std::max(height, 1)), transparency) {}
+
+BitmapData::BitmapData(ConstructionKey, std::shared_ptr<const BitmapPixels> pixels, Transparency transparency)
+    : width_(pixels->width()), height_(pixels->height()), transparency_(transparency), pixels_(std::move(pixels)) {}
 
 std::shared_ptr<BitmapData> BitmapData::create(int width, int height, Transparency transparency,
                                                std::uint32_t fillColor) {
@@ -68,10 +77,10 @@ std::shared_ptr<BitmapData> BitmapData::fromImage(const std::shared_ptr<core::gr
         // Pixels that cannot be held are treated as an image that could not be decoded.
         return nullptr;
     }
-    cairo_surface_flush(bitmapData->surface());
+    BitmapPixels& pixels = bitmapData->writablePixels();
     for (int y = 0; y < buffer.height; ++y) {
         const std::uint8_t* source = buffer.data.data() + buffer.offset(0, y);
-        std::uint32_t* target = bitmapData->row(y);
+        std::uint32_t* target = pixels.row(y);
         for (int x = 0; x < buffer.width; ++x, source += core::graphics::ImageBuffer::BYTES_PER_PIXEL) {
             const std::uint32_t alpha = keepAlpha ? source[3] : 255u;
             const std::uint32_t pixel =
@@ -83,23 +92,30 @@ std::shared_ptr<BitmapData> BitmapData::fromImage(const std::shared_ptr<core::gr
     return bitmapData;
 }
 
-std::uint32_t* BitmapData::row(int y) const {
-    unsigned char* data = cairo_image_surface_get_data(surface_.get());
-    const int stride = cairo_image_surface_get_stride(surface_.get());
-    return reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{stride} * y);
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    auto copy = std::make_shared<BitmapData>(ConstructionKey{}, pixels_, transparency_);
+    copy->changeCount_ = changeCount_;
+    return copy;
+}
+
+BitmapPixels& BitmapData::writablePixels() {
+    // Nobody else holds these pixels once the count is one, and nobody can start to: a clone is made
+    // only through this bitmap data.
+    if (pixels_.use_count() != 1) pixels_ = std::make_shared<const BitmapPixels>(*pixels_);
+    auto& pixels = const_cast<BitmapPixels&>(*pixels_);
+    pixels.markChanged();
+    return pixels;
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    cairo_surface_flush(surface_.get());
-    return unpremultiply(row(y)[x]);
+    return unpremultiply(pixels_->row(y)[x]);
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (!transparent()) color |= 0xFF000000u;
-    cairo_surface_flush(surface_.get());
-    row(y)[x] = premultiply(color);
+    writablePixels().row(y)[x] = premultiply(color);
     markChanged();
 }
 
@@ -110,13 +126,14 @@ void BitmapData::fillRect(const geom::Rectangle& rectangle, std::uint32_t color)
     const int top = std::clamp(static_cast<int>(std::lround(rectangle.top())), 0, height_);
     const int bottom = std::clamp(static_cast<int>(std::lround(rectangle.bottom())), 0, height_);
     const std::uint32_t pixel = premultiply(color);
-    cairo_surface_flush(surface_.get());
-    for (int y = top; y < bottom; ++y) std::fill(row(y) + left, row(y) + right, pixel);
+    if (left < right && top < bottom) {
+        BitmapPixels& pixels = writablePixels();
+        for (int y = top; y < bottom; ++y) std::fill(pixels.row(y) + left, pixels.row(y) + right, pixel);
+    }
     markChanged();
 }
 
 void BitmapData::markChanged() {
-    cairo_surface_mark_dirty(surface_.get());
     ++changeCount_;
 }
 

@@ -194,9 +194,13 @@ geom::Rectangle DisplayObject::getBounds(const DisplayObject& targetCoordinateSp
     return boundsThrough(concatenatedMatrix().concatenated(targetCoordinateSpace.concatenatedMatrix().inverted()));
 }
 
-geom::Rectangle DisplayObject::boundsThrough(const geom::Matrix& matrix) const {
+geom::Rectangle DisplayObject::contentBoundsThrough(const geom::Matrix& matrix) const {
     const geom::Rectangle content = contentBounds();
-    geom::Rectangle result = content.isEmpty() ? geom::Rectangle{} : matrix.transformRectangle(content);
+    return content.isEmpty() ? geom::Rectangle{} : matrix.transformRectangle(content);
+}
+
+geom::Rectangle DisplayObject::boundsThrough(const geom::Matrix& matrix) const {
+    geom::Rectangle result = contentBoundsThrough(matrix);
     for (const auto& child : displayedChildren()) {
         result = result.united(child->boundsThrough(child->matrix_.concatenated(matrix)));
     }

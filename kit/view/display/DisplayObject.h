@@ -97,6 +97,8 @@ public:
     geom::Rectangle getBounds(const DisplayObject& targetCoordinateSpace) const;
     // The same, mapped from this object's coordinates by `matrix`.
     geom::Rectangle boundsThrough(const geom::Matrix& matrix) const;
+    // The bounds of this object's own content alone (no children), mapped by `matrix`.
+    geom::Rectangle contentBoundsThrough(const geom::Matrix& matrix) const;
 
     // Whether a point (in this object's coordinates) lies on its own drawing or picture.
     virtual bool hitTestContent(geom::Point localPoint) const;

@@ -6,8 +6,7 @@
 
 #include "kit/core/Overloaded.h"
 #include "kit/view/display/BitmapData.h"
-#include "kit/view/render/CairoHandles.h"
-#include "kit/view/render/CairoPath.h"
+#include "kit/view/display/OutlineHitTest.h"
 
 namespace view::display {
 
@@ -172,22 +171,10 @@ geom::Rectangle Graphics::bounds() const {
 }
 
 bool Graphics::hitTestPoint(double localX, double localY) const {
-    const GraphicsDrawing& painted = drawing();
-    const bool anyFill = std::any_of(painted.items.begin(), painted.items.end(),
-                                     [](const DrawingItem& item) { return std::holds_alternative<FillItem>(item); });
-    if (!anyFill) return false;
-    render::SurfaceHandle surface{cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)};
-    render::ContextHandle context{cairo_create(surface.get())};
-    cairo_set_fill_rule(context.get(), CAIRO_FILL_RULE_EVEN_ODD);
-    for (const DrawingItem& item : painted.items) {
+    return std::ranges::any_of(drawing().items, [&](const DrawingItem& item) {
         const auto* fill = std::get_if<FillItem>(&item);
-        if (!fill) continue;
-        cairo_new_path(context.get());
-        render::appendOutline(context.get(), fill->outline, render::OutlineClosing::Open);
-        cairo_close_path(context.get());
-        if (cairo_in_fill(context.get(), localX, localY)) return true;
-    }
-    return false;
+        return fill && outlineContains(fill->outline, {localX, localY});
+    });
 }
 
 }  // namespace view::display

@@ -90,7 +90,7 @@ public:
 
     // The bounds of fills and strokes (strokes grown by half their thickness); empty when nothing is drawn.
     geom::Rectangle bounds() const;
-    // True when the point lies inside a fill, by the even-odd rule.
+    // True when the point lies inside a fill, by the even-odd rule (strokes do not count).
     bool hitTestPoint(double localX, double localY) const;
 
     // Grows by one on every change; a renderer compares it with the value it saw last.

@@ -35,25 +35,8 @@ std::optional<PixelArea> pathArea(cairo_t* context) {
     return PixelArea{left, top, right - left, bottom - top};
 }
 
-// Whether cairo can paint `pattern` as the context's source. A source cairo cannot set up (a gradient
-// or image under a matrix beyond its fixed-point range) puts the surface it is drawn on into an error
-// state for good, which would lose the whole frame; so the source is first painted on a one-pixel
-// probe with the same matrix and device offset, and a failing one is skipped and reported.
 bool canPaintSource(cairo_t* context, cairo_pattern_t* pattern, const PaintState& state) {
-    SurfaceHandle probe{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)};
-    double offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_offset(cairo_get_group_target(context), &offsetX, &offsetY);
-    cairo_surface_set_device_offset(probe.get(), offsetX, offsetY);
-    ContextHandle probeContext{cairo_create(probe.get())};
-    cairo_matrix_t matrix;
-    cairo_get_matrix(context, &matrix);
-    cairo_set_matrix(probeContext.get(), &matrix);
-    cairo_set_source(probeContext.get(), pattern);
-    cairo_paint(probeContext.get());
-    const cairo_status_t status = cairo_status(probeContext.get());
-    if (status == CAIRO_STATUS_SUCCESS) return true;
-    if (state.skippedFills) state.skippedFills->report(cairo_status_to_string(status));
-    return false;
+    return state.cache->probe().canPaint(context, pattern, state.skippedFills);
 }
 
 // Fills the current path once with an image of its device pixels made by `makeImage` (which may give
@@ -70,55 +53,49 @@ void fillWithPixels(cairo_t* context, MakeImage makeImage) {
     cairo_fill(context);
 }
 
-// The pattern (in the coordinates of `matrix`) painted over `area`, every pixel passed through the
-// colour transform.
-SurfaceHandle transformedPatternImage(cairo_pattern_t* pattern, const geom::Matrix& matrix,
-                                      const geom::ColorTransform& transform, const PixelArea& area) {
-    SurfaceHandle image{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width, area.height)};
-    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    ContextHandle imageContext{cairo_create(image.get())};
-    geom::Matrix placed = matrix;
-    placed.translate(-area.x, -area.y);
-    setMatrix(imageContext.get(), placed);
-    cairo_set_source(imageContext.get(), pattern);
-    cairo_paint(imageContext.get());
-    imageContext.reset();
-    transformPixels(image.get(), transform);
-    return image;
-}
-
-// Fills the current path with a pattern. A colour transform beyond a plain alpha multiplier is applied to
-// the pattern's pixels before they fill the path.
-void fillWithPattern(cairo_t* context, cairo_pattern_t* pattern, const PaintState& state) {
+// Fills the current path with a pattern under a colour transform that changes at most alpha.
+void fillWithPattern(cairo_t* context, cairo_pattern_t* pattern, const geom::ColorTransform& transform,
+                     const PaintState& state) {
     if (!canPaintSource(context, pattern, state)) return;
-    const geom::ColorTransform& transform = state.colorTransform;
     if (transform.isIdentity()) {
         cairo_set_source(context, pattern);
         cairo_fill(context);
         return;
     }
-    if (transform.isAlphaOnly()) {
-        cairo_clip(context);
-        cairo_set_source(context, pattern);
-        cairo_paint_with_alpha(context, std::clamp(transform.alphaMultiplier, 0.0, 1.0));
-        return;
-    }
-    fillWithPixels(context, [&](const PixelArea& area) {
-        return transformedPatternImage(pattern, state.matrix, transform, area);
-    });
+    cairo_clip(context);
+    cairo_set_source(context, pattern);
+    cairo_paint_with_alpha(context, std::clamp(transform.alphaMultiplier, 0.0, 1.0));
 }
 
 void fillWithGradient(cairo_t* context, const display::Gradient& gradient, const PaintState& state) {
     if (!gradientNeedsPixels(gradient, state.colorTransform)) {
-        PatternHandle pattern = createGradientPattern(gradient, state.colorTransform);
-        if (!pattern || !canPaintSource(context, pattern.get(), state)) return;
-        cairo_set_source(context, pattern.get());
+        cairo_pattern_t* pattern = state.cache->gradientPattern(gradient, state.colorTransform);
+        if (!pattern || !canPaintSource(context, pattern, state)) return;
+        cairo_set_source(context, pattern);
         cairo_fill(context);
         return;
     }
+    if (gradient.stops.empty()) return;
+    const auto table = state.cache->shared().gradientTable(gradient, state.colorTransform);
     fillWithPixels(context, [&](const PixelArea& area) {
-        return rasterizeGradient(gradient, gradient.matrix.concatenated(state.matrix), state.colorTransform, area);
+        return rasterizeGradient(gradient, *table, gradient.matrix.concatenated(state.matrix), area);
     });
+}
+
+// Fills the current path with bitmap pixels mapped by `matrix`. A colour transform beyond a plain alpha
+// multiplier is applied to the bitmap's own pixels once (kept in the cache while they stay the same)
+// rather than to the device pixels of every fill.
+void fillWithBitmap(cairo_t* context, const display::BitmapData& bitmapData, const geom::Matrix& matrix,
+                    display::BitmapRepeat repeat, display::Smoothing smoothing, const PaintState& state) {
+    geom::ColorTransform remaining = state.colorTransform;
+    std::shared_ptr<const display::BitmapPixels> pixels = bitmapData.sharedPixels();
+    if (!remaining.isAlphaOnly()) {
+        pixels = state.cache->shared().tinted(pixels, remaining);
+        remaining = {};
+    }
+    PatternHandle pattern = createBitmapPattern(state.cache->surfaceFor(pixels), matrix, repeat, smoothing);
+    if (!pattern) return;
+    fillWithPattern(context, pattern.get(), remaining, state);
 }
 
 void fillOpaque(cairo_t* context) {
@@ -140,9 +117,7 @@ void fillOutline(cairo_t* context, const display::FillItem& item, const PaintSta
     } else {
         const auto& bitmap = std::get<display::BitmapFill>(item.fill);
         if (!bitmap.bitmapData) return;
-        PatternHandle pattern = createBitmapPattern(*bitmap.bitmapData, bitmap.matrix, bitmap.repeat, bitmap.smoothing);
-        if (!pattern) return;
-        fillWithPattern(context, pattern.get(), state);
+        fillWithBitmap(context, *bitmap.bitmapData, bitmap.matrix, bitmap.repeat, bitmap.smoothing, state);
     }
 }
 
@@ -266,8 +241,7 @@ void paintBitmap(cairo_t* context, const display::BitmapData& bitmapData, displa
         return;
     }
     // Padding keeps smoothed edges crisp: the rectangle's edge, not the sampling, bounds the picture.
-    PatternHandle pattern = createBitmapPattern(bitmapData, geom::Matrix{}, display::BitmapRepeat::Clamp, smoothing);
-    fillWithPattern(context, pattern.get(), state);
+    fillWithBitmap(context, bitmapData, geom::Matrix{}, display::BitmapRepeat::Clamp, smoothing, state);
 }
 
 }  // namespace view::render

@@ -6,6 +6,7 @@
 #include "kit/view/display/GraphicsDrawing.h"
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/geom/Matrix.h"
+#include "kit/view/render/RendererPaintCache.h"
 #include "kit/view/render/SkippedFills.h"
 
 namespace view::render {
@@ -19,6 +20,8 @@ struct PaintState {
     PaintMode mode = PaintMode::Color;
     // Where fills that cairo cannot draw are reported; none reports nothing.
     SkippedFills* skippedFills = nullptr;
+    // The renderer's surfaces, patterns and colour-transformed pixels; never null.
+    RendererPaintCache* cache = nullptr;
 };
 
 // Paints the fills and strokes of a drawing in order.

@@ -80,7 +80,7 @@ void CairoRenderer::clipToArea(cairo_t* context) const {
 }
 
 PaintState CairoRenderer::paintState(const RenderState& state) {
-    return {state.matrix, state.colorTransform, targets_.back().mode, skippedFills_};
+    return {state.matrix, state.colorTransform, targets_.back().mode, skippedFills_, &paintCache_};
 }
 
 void CairoRenderer::drawGraphics(const display::Graphics& graphics, const RenderState& state) {
@@ -192,7 +192,7 @@ void CairoRenderer::endLayer() {
     cairo_surface_t* pixels = layer.surface.get();
     cairo_surface_flush(pixels);
     if (cairo_image_surface_get_width(pixels) <= 0 || cairo_image_surface_get_height(pixels) <= 0) return;
-    applyFilters(pixels, layer.effects.filters, filterSpace_, blurWorkspace_);
+    applyFilters(pixels, layer.effects.filters, filterSpace_, filterWorkspace_);
     if (!layer.effects.colorTransform.isIdentity()) transformPixels(pixels, layer.effects.colorTransform);
     const Backdrop backdrop = cairo_get_group_target(context()) == surface_.get() ? Backdrop::Frame : Backdrop::Group;
     compositeLayer(context(), pixels, layer.effects.blendMode, backdrop);
@@ -200,6 +200,7 @@ void CairoRenderer::endLayer() {
 
 void CairoRenderer::endFrame() {
     textFieldPainter_.endFrame();
+    paintCache_.endFrame();
     targets_.clear();
     frameContext_.reset();
     cairo_surface_flush(surface_.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/CairoPainter.h"
 #include "kit/view/render/FilterGeometry.h"
+#include "kit/view/render/FilterPainter.h"
 #include "kit/view/render/MaskCoverages.h"
 #include "kit/view/render/PixelRectangle.h"
 #include "kit/view/render/Renderer.h"
@@ -21,8 +23,12 @@ namespace view::render {
 class CairoRenderer : public Renderer {
 public:
     CairoRenderer() = default;
-    // Reports skipped fills to `skippedFills`, which renderers drawing parts of one frame share.
-    explicit CairoRenderer(SkippedFills& skippedFills) : skippedFills_(&skippedFills) {}
+    // A renderer that shares its plain-pixel cache with others.
+    explicit CairoRenderer(std::shared_ptr<SharedPaintCache> sharedCache) : paintCache_(std::move(sharedCache)) {}
+    // Reports skipped fills to `skippedFills` and keeps plain pixels in `sharedCache`, both of which
+    // renderers drawing parts of one frame share.
+    CairoRenderer(SkippedFills& skippedFills, std::shared_ptr<SharedPaintCache> sharedCache)
+        : paintCache_(std::move(sharedCache)), skippedFills_(&skippedFills) {}
     CairoRenderer(const CairoRenderer&) = delete;
     CairoRenderer& operator=(const CairoRenderer&) = delete;
 
@@ -102,8 +108,9 @@ private:
     };
     std::vector<OpenLayer> layers_;
     FilterSpace filterSpace_;
-    BlurWorkspace blurWorkspace_;
+    FilterWorkspace filterWorkspace_;
     TextFieldPainter textFieldPainter_;
+    RendererPaintCache paintCache_;
     SkippedFills ownSkippedFills_;
     SkippedFills* skippedFills_ = &ownSkippedFills_;
 };

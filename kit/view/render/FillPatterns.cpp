@@ -72,10 +72,10 @@ PatternHandle createGradientPattern(const display::Gradient& gradient, const geo
     return pattern;
 }
 
-PatternHandle createBitmapPattern(const display::BitmapData& bitmapData, const geom::Matrix& matrix,
-                                  display::BitmapRepeat repeat, display::Smoothing smoothing) {
-    if (!isInvertible(matrix)) return nullptr;
-    PatternHandle pattern{cairo_pattern_create_for_surface(bitmapData.surface())};
+PatternHandle createBitmapPattern(cairo_surface_t* pixels, const geom::Matrix& matrix, display::BitmapRepeat repeat,
+                                  display::Smoothing smoothing) {
+    if (!pixels || !isInvertible(matrix)) return nullptr;
+    PatternHandle pattern{cairo_pattern_create_for_surface(pixels)};
     cairo_pattern_set_extend(pattern.get(),
                              repeat == display::BitmapRepeat::Repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern.get(),

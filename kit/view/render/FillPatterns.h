@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 
-#include "kit/view/display/BitmapData.h"
 #include "kit/view/display/GraphicsStyles.h"
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/render/CairoHandles.h"
@@ -17,10 +16,10 @@ inline constexpr double GRADIENT_HALF_SIZE = 819.2;
 // or its matrix cannot be inverted.
 PatternHandle createGradientPattern(const display::Gradient& gradient, const geom::ColorTransform& transform);
 
-// A pattern in shape coordinates over the bitmap's pixels mapped by `matrix`; null when the matrix cannot
-// be inverted.
-PatternHandle createBitmapPattern(const display::BitmapData& bitmapData, const geom::Matrix& matrix,
-                                  display::BitmapRepeat repeat, display::Smoothing smoothing);
+// A pattern in shape coordinates over an image surface of bitmap pixels mapped by `matrix`; null when the
+// matrix cannot be inverted.
+PatternHandle createBitmapPattern(cairo_surface_t* pixels, const geom::Matrix& matrix, display::BitmapRepeat repeat,
+                                  display::Smoothing smoothing);
 
 // The cairo matrix of a geometry matrix.
 cairo_matrix_t toCairoMatrix(const geom::Matrix& matrix);

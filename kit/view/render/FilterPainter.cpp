@@ -19,8 +19,20 @@ SurfaceHandle pixelView(const PixelPlane& plane) {
         cairo_image_surface_create_for_data(plane.data, CAIRO_FORMAT_ARGB32, plane.width, plane.height, plane.stride)};
 }
 
-SurfaceHandle alphaOf(const PixelPlane& plane) {
-    SurfaceHandle alpha{cairo_image_surface_create(CAIRO_FORMAT_A8, plane.width, plane.height)};
+// An image surface over scratch memory, grown to the size asked for; what it holds is left as it was.
+template <typename Word>
+SurfaceHandle scratchSurface(std::vector<Word>& memory, cairo_format_t format, int width, int height) {
+    const int stride = cairo_format_stride_for_width(format, width);
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    const std::size_t words = (bytes + sizeof(Word) - 1) / sizeof(Word);
+    if (memory.size() < words) memory.resize(words);
+    return SurfaceHandle{cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(memory.data()), format,
+                                                             width, height, stride)};
+}
+
+// The plane's alpha as an A8 image over the workspace's coverage memory.
+SurfaceHandle alphaOf(const PixelPlane& plane, FilterWorkspace& workspace) {
+    SurfaceHandle alpha = scratchSurface(workspace.coverage, CAIRO_FORMAT_A8, plane.width, plane.height);
     const PixelPlane target = pixelPlane(alpha.get());
     if (target.isEmpty()) return alpha;
     for (int y = 0; y < plane.height; ++y) {
@@ -51,11 +63,16 @@ void paint(cairo_t* context, cairo_surface_t* source, cairo_operator_t operation
     cairo_paint(context);
 }
 
-// Object and shadow composed into a new image of the object's size.
-SurfaceHandle composeShadow(cairo_surface_t* object, cairo_surface_t* coverage, const ShadowSetup& setup) {
-    SurfaceHandle result{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(object),
-                                                    cairo_image_surface_get_height(object))};
+// Object and shadow composed into an image of the object's size over the workspace's memory.
+SurfaceHandle composeShadow(cairo_surface_t* object, cairo_surface_t* coverage, const ShadowSetup& setup,
+                            FilterWorkspace& workspace) {
+    SurfaceHandle result =
+        scratchSurface(workspace.composed, CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(object),
+                       cairo_image_surface_get_height(object));
     ContextHandle context{cairo_create(result.get())};
+    cairo_set_operator(context.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(context.get());
+    cairo_set_operator(context.get(), CAIRO_OPERATOR_OVER);
     PatternHandle shadow{cairo_pattern_create_for_surface(coverage)};
     cairo_matrix_t offset;
     cairo_matrix_init_translate(&offset, -setup.offsetX, -setup.offsetY);
@@ -81,24 +98,24 @@ SurfaceHandle composeShadow(cairo_surface_t* object, cairo_surface_t* coverage, 
     return result;
 }
 
-void applyShadow(const PixelPlane& plane, const ShadowSetup& setup, BlurWorkspace& workspace) {
-    SurfaceHandle coverage = alphaOf(plane);
+void applyShadow(const PixelPlane& plane, const ShadowSetup& setup, FilterWorkspace& workspace) {
+    SurfaceHandle coverage = alphaOf(plane, workspace);
     const PixelPlane coveragePlane = pixelPlane(coverage.get());
-    blurPixels(coveragePlane, setup.horizontal, setup.vertical, workspace);
+    blurPixels(coveragePlane, setup.horizontal, setup.vertical, workspace.blur);
     strengthen(coveragePlane, setup);
     cairo_surface_mark_dirty(coverage.get());
 
     SurfaceHandle object = pixelView(plane);
-    SurfaceHandle result = composeShadow(object.get(), coverage.get(), setup);
+    SurfaceHandle result = composeShadow(object.get(), coverage.get(), setup, workspace);
     ContextHandle context{cairo_create(object.get())};
     paint(context.get(), result.get(), CAIRO_OPERATOR_SOURCE);
     cairo_surface_flush(object.get());
 }
 
 void applyFilter(const PixelPlane& plane, const filters::BitmapFilter& filter, const FilterSpace& space,
-                 BlurWorkspace& workspace) {
+                 FilterWorkspace& workspace) {
     if (const auto* blur = std::get_if<filters::BlurFilter>(&filter)) {
-        blurPixels(plane, horizontalBlur(*blur, space), verticalBlur(*blur, space), workspace);
+        blurPixels(plane, horizontalBlur(*blur, space), verticalBlur(*blur, space), workspace.blur);
     } else if (const auto* colorMatrix = std::get_if<filters::ColorMatrixFilter>(&filter)) {
         applyColorMatrix(plane, colorMatrix->matrix());
     } else if (const auto* shadow = std::get_if<filters::DropShadowFilter>(&filter)) {
@@ -111,7 +128,7 @@ void applyFilter(const PixelPlane& plane, const filters::BitmapFilter& filter, c
 }  // namespace
 
 void applyFilters(cairo_surface_t* imageSurface, std::span<const filters::BitmapFilter> filters,
-                  const FilterSpace& space, BlurWorkspace& workspace) {
+                  const FilterSpace& space, FilterWorkspace& workspace) {
     const PixelPlane plane = pixelPlane(imageSurface);
     if (plane.isEmpty() || plane.channels != 4) return;
     for (const filters::BitmapFilter& filter : filters) applyFilter(plane, filter, space, workspace);

@@ -61,7 +61,7 @@ void FrameRenderer::prepareFrame(const FrameSetup& setup) {
 void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& setup) {
     const std::vector<PixelRectangle> pieces = bands();
     const std::size_t runners = pieces.size() > 1 && threads_ ? threads_->runners() : 1;
-    while (renderers_.size() < runners) renderers_.push_back(std::make_unique<CairoRenderer>(skippedFills_));
+    while (renderers_.size() < runners) renderers_.push_back(std::make_unique<CairoRenderer>(skippedFills_, sharedCache_));
     cairo_surface_flush(frame_.get());
     unsigned char* data = cairo_image_surface_get_data(frame_.get());
     const int width = cairo_image_surface_get_width(frame_.get());

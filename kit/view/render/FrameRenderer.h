@@ -53,6 +53,8 @@ private:
     DamageTracker tracker_;
     DamageRegion damage_;
     SkippedFills skippedFills_;
+    // Tinted pixels and gradient tables, shared by the renderers of all threads.
+    std::shared_ptr<SharedPaintCache> sharedCache_ = std::make_shared<SharedPaintCache>();
     // One renderer per thread, made when first needed.
     std::vector<std::unique_ptr<CairoRenderer>> renderers_;
     std::unique_ptr<RenderThreads> threads_;

@@ -5,6 +5,7 @@
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/geom/Matrix.h"
 #include "kit/view/render/CairoHandles.h"
+#include "kit/view/render/GradientTable.h"
 
 namespace view::render {
 
@@ -17,11 +18,11 @@ using PixelArea = core::graphics::Rectangle;
 // blend of the changed stops).
 bool gradientNeedsPixels(const display::Gradient& gradient, const geom::ColorTransform& transform);
 
-// The gradient's colours over `area`, each pixel sampled at its centre: blended in sRGB or in linear
-// light as the gradient says, then passed through the colour transform (clamped per pixel), as a
-// premultiplied ARGB32 image whose pixel (0, 0) is the area's top-left pixel. `gradientToDevice` maps
-// the unit gradient square to device pixels. Null when the gradient has no stops or the area is empty.
-SurfaceHandle rasterizeGradient(const display::Gradient& gradient, const geom::Matrix& gradientToDevice,
-                                const geom::ColorTransform& transform, const PixelArea& area);
+// The gradient's colours over `area`, each pixel sampled at its centre from the gradient's table (made
+// with the colour transform the fill is drawn with), as a premultiplied ARGB32 image whose pixel (0, 0)
+// is the area's top-left pixel. `gradientToDevice` maps the unit gradient square to device pixels. Null
+// when the gradient has no stops or the area is empty.
+SurfaceHandle rasterizeGradient(const display::Gradient& gradient, const GradientTable& table,
+                                const geom::Matrix& gradientToDevice, const PixelArea& area);
 
 }  // namespace view::render

@@ -38,6 +38,29 @@ void setSourceColor(cairo_t* context, const ColorValue& color) {
     cairo_set_source_rgba(context, color.red / 255, color.green / 255, color.blue / 255, color.alpha);
 }
 
+ColorTableTransform::ColorTableTransform(const geom::ColorTransform& transform)
+    : red_(channelTable(transform.redMultiplier, transform.redOffset)),
+      green_(channelTable(transform.greenMultiplier, transform.greenOffset)),
+      blue_(channelTable(transform.blueMultiplier, transform.blueOffset)),
+      alpha_(channelTable(transform.alphaMultiplier, transform.alphaOffset)) {}
+
+void ColorTableTransform::apply(std::uint32_t* pixels, std::size_t count) const {
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::uint32_t pixel = pixels[index];
+        const std::uint32_t sourceAlpha = pixel >> 24;
+        // A transparent pixel has no colour of its own; an alpha offset lifts it as black.
+        const auto unpremultiplied = [sourceAlpha](std::uint32_t channel) -> std::uint32_t {
+            if (sourceAlpha == 0) return 0;
+            return std::min<std::uint32_t>(255, (channel * 255 + sourceAlpha / 2) / sourceAlpha);
+        };
+        const std::uint32_t newAlpha = alpha_[sourceAlpha];
+        const auto premultiplied = [newAlpha](std::uint32_t channel) { return (channel * newAlpha + 127) / 255; };
+        pixels[index] = (newAlpha << 24) | (premultiplied(red_[unpremultiplied((pixel >> 16) & 0xFF)]) << 16) |
+                        (premultiplied(green_[unpremultiplied((pixel >> 8) & 0xFF)]) << 8) |
+                        premultiplied(blue_[unpremultiplied(pixel & 0xFF)]);
+    }
+}
+
 void transformPixels(cairo_surface_t* imageSurface, const geom::ColorTransform& transform) {
     cairo_surface_flush(imageSurface);
     unsigned char* data = cairo_image_surface_get_data(imageSurface);
@@ -45,27 +68,10 @@ void transformPixels(cairo_surface_t* imageSurface, const geom::ColorTransform& 
     const int width = cairo_image_surface_get_width(imageSurface);
     const int height = cairo_image_surface_get_height(imageSurface);
     const int stride = cairo_image_surface_get_stride(imageSurface);
-    const auto red = channelTable(transform.redMultiplier, transform.redOffset);
-    const auto green = channelTable(transform.greenMultiplier, transform.greenOffset);
-    const auto blue = channelTable(transform.blueMultiplier, transform.blueOffset);
-    const auto alpha = channelTable(transform.alphaMultiplier, transform.alphaOffset);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{stride} * y);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = row[x];
-            const std::uint32_t sourceAlpha = pixel >> 24;
-            // A transparent pixel has no colour of its own; an alpha offset lifts it as black.
-            const auto unpremultiplied = [sourceAlpha](std::uint32_t channel) -> std::uint32_t {
-                if (sourceAlpha == 0) return 0;
-                return std::min<std::uint32_t>(255, (channel * 255 + sourceAlpha / 2) / sourceAlpha);
-            };
-            const std::uint32_t newAlpha = alpha[sourceAlpha];
-            const auto premultiplied = [newAlpha](std::uint32_t channel) { return (channel * newAlpha + 127) / 255; };
-            row[x] = (newAlpha << 24) | (premultiplied(red[unpremultiplied((pixel >> 16) & 0xFF)]) << 16) |
-                     (premultiplied(green[unpremultiplied((pixel >> 8) & 0xFF)]) << 8) |
-                     premultiplied(blue[unpremultiplied(pixel & 0xFF)]);
-        }
-    }
+    const ColorTableTransform tables(transform);
+    for (int y = 0; y < height; ++y)
+        tables.apply(reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{stride} * y),
+                     static_cast<std::size_t>(width));
     cairo_surface_mark_dirty(imageSurface);
 }
 

@@ -85,6 +85,33 @@ TEST(DisplayObjectTest, ContainerBoundsUniteTheChildrenInTheirPlaces) {
     EXPECT_EQ(sprite->getBounds(*sprite), (geom::Rectangle{0, -4, 60, 34}));
 }
 
+// A shape under a parent's rotation, skew and scale is hit where it shows, holes and curves included.
+TEST(DisplayObjectTest, HitTestShapeFollowsTransformedOutlines) {
+    const auto shape = Shape::create();
+    shape->graphics()->beginFill(0);
+    shape->graphics()->drawRect(0, 0, 100, 100);
+    shape->graphics()->drawCircle(50, 50, 25);  // a round hole
+    shape->setMatrix({0.5, 1.5, -2, 0.25, 300, -40});
+    const auto container = Sprite::create();
+    container->addChild(shape);
+
+    const struct {
+        const char* name;
+        geom::Point local;
+        bool hits;
+    } cases[] = {
+        {"in the frame around the hole", {10, 50}, true},
+        {"in the hole", {50, 50}, false},
+        {"just inside the hole's rim", {50, 26}, false},
+        {"just outside the hole's rim", {50, 24}, true},
+        {"outside the shape", {101, 50}, false},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(container->hitTestShape(shape->matrix().transformPoint(testCase.local)), testCase.hits)
+            << testCase.name;
+    }
+}
+
 TEST(DisplayObjectTest, ScaleAndRotationAreViewsOfTheMatrix) {
     const auto shape = Shape::create();
     shape->setScaleX(2);
