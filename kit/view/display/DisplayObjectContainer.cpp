@@ -127,6 +127,7 @@ void DisplayObjectContainer::moveChild(std::size_t from, std::size_t to) {
     }
     ++childListRevision_;
     markChanged();
+    if (const auto onStage = stage()) onStage->frameEventListeners().orderChanged();
 }
 
 }  // namespace view::display

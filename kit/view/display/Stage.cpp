@@ -55,9 +55,8 @@ void Stage::step() {
 }
 
 void Stage::broadcast(const char* type) {
-    std::vector<std::shared_ptr<DisplayObject>> objects;
-    collectSubtree(objects);
-    for (const auto& object : objects) {
+    for (const auto& object : frameEventListeners_.inTreeOrder(type)) {
+        // A listener before it may have taken its listeners away.
         if (object->hasEventListener(type)) object->dispatchEvent(events::Event(type));
     }
 }

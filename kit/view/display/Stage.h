@@ -8,6 +8,7 @@
 
 #include "kit/core/app/Clock.h"
 #include "kit/view/display/DisplayObjectContainer.h"
+#include "kit/view/display/FrameEventListeners.h"
 #include "kit/view/geom/Point.h"
 
 namespace core::ui {
@@ -27,6 +28,8 @@ namespace view::display {
 // first, then the tree top-down), and then the tree advances by the milliseconds since the previous
 // step, so an "enterFrame" listener sees the frame reached in the step before. Last, when the tree
 // changed, the pointer's target is found again (a still pointer may now be over something else).
+// The listeners of a frame event are those on the stage when its dispatch begins; an object that
+// gains its first listener of that event during the dispatch hears it from the next step on.
 //
 // Pointer input arrives in window coordinates; stage coordinates are window coordinates times the
 // scale factor. The stage finds the target (see findPointerTarget; the stage itself when nothing else
@@ -60,6 +63,8 @@ public:
     void setWindow(const std::shared_ptr<core::ui::Window>& window) { window_ = window; }
 
     const std::shared_ptr<utils::TimerScheduler>& timers() const { return timers_; }
+    // The objects on this stage that listen to frame events.
+    FrameEventListeners& frameEventListeners() { return frameEventListeners_; }
     std::int64_t now() const { return clock_->milliseconds(); }
 
     // One frame step; see above.
@@ -110,6 +115,7 @@ private:
     std::shared_ptr<const core::app::Clock> clock_;
     std::weak_ptr<core::ui::Window> window_;
     std::shared_ptr<utils::TimerScheduler> timers_;
+    FrameEventListeners frameEventListeners_;
     std::int64_t lastStepTime_;
     int width_;
     int height_;
