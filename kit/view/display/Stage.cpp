@@ -33,6 +33,12 @@ void Stage::resize(int width, int height) {
     dispatchEvent(events::Event(events::Event::RESIZE));
 }
 
+void Stage::setFrameRate(double frameRate) {
+    if (frameRate_ == frameRate) return;
+    frameRate_ = frameRate;
+    onFrameRateChange.dispatch(frameRate);
+}
+
 void Stage::setColor(std::uint32_t color) {
     if (color_ == color) return;
     color_ = color;

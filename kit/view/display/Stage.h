@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kit/core/app/Clock.h"
+#include "kit/core/app/Event.h"
 #include "kit/view/display/DisplayObjectContainer.h"
 #include "kit/view/display/FrameEventListeners.h"
 #include "kit/view/geom/Point.h"
@@ -49,7 +50,9 @@ public:
     std::uint32_t color() const { return color_; }
     void setColor(std::uint32_t color);
     double frameRate() const { return frameRate_; }
-    void setFrameRate(double frameRate) { frameRate_ = frameRate; }
+    // Takes the new rate and tells onFrameRateChange (the application's frame pacing) when it differs.
+    void setFrameRate(double frameRate);
+    core::app::Event<void(double)> onFrameRateChange;
     // Stage pixels per window coordinate unit.
     double scaleFactor() const { return scaleFactor_; }
     void setScaleFactor(double scaleFactor) { scaleFactor_ = scaleFactor; }
