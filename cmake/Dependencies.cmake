@@ -1,6 +1,7 @@
 # Every third-party library comes from Debian's packages (scripts/bootstrap installs them).
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
 find_package(simdjson REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)

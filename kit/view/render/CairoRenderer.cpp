@@ -4,7 +4,10 @@
 #include "kit/view/display/Graphics.h"
 #include "kit/view/render/BlendModes.h"
 #include "kit/view/render/FilterPainter.h"
+#include "kit/view/render/MaskRegion.h"
 #include "kit/view/render/PixelColorTransform.h"
+#include "kit/view/render/PixelPlane.h"
+#include "kit/view/render/PngWriter.h"
 
 namespace view::render {
 
@@ -25,6 +28,18 @@ SurfaceHandle layerSurface(const geom::Rectangle& region) {
     return surface;
 }
 
+// An image of the given format over a region of frame pixels, placed there by its device offset.
+SurfaceHandle imageOver(cairo_format_t format, const geom::Rectangle& region) {
+    SurfaceHandle surface{
+        cairo_image_surface_create(format, static_cast<int>(region.width), static_cast<int>(region.height))};
+    cairo_surface_set_device_offset(surface.get(), -region.x, -region.y);
+    return surface;
+}
+
+std::int64_t pixelsOf(const geom::Rectangle& region) {
+    return static_cast<std::int64_t>(region.width) * static_cast<std::int64_t>(region.height);
+}
+
 }  // namespace
 
 void CairoRenderer::beginFrame(const FrameSetup& setup) {
@@ -37,6 +52,8 @@ void CairoRenderer::beginFrame(const FrameSetup& setup) {
     frameContext_.reset(cairo_create(surface_.get()));
     targets_ = {{frameContext_.get(), PaintMode::Color}};
     masks_.clear();
+    coverages_.clear();
+    maskStatistics_ = {};
     layers_.clear();
     filterSpace_ = {setup.rootMatrix};
 
@@ -63,34 +80,69 @@ void CairoRenderer::drawTextField(const text::TextField& field, const RenderStat
     textFieldPainter_.paint(context(), field, paintState(state));
 }
 
-void CairoRenderer::beginMask() {
+// Nothing is drawn where the content cannot show through the mask in what is visible. A mask's
+// coverage spans only the visible part of the mask; one drawn earlier in the frame for the same mask
+// and matrix is used again when it spans the region where the content can show.
+MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
     PendingMask mask;
-    mask.coverage.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, cairo_image_surface_get_width(surface_.get()),
-                                                   cairo_image_surface_get_height(surface_.get())));
-    mask.context.reset(cairo_create(mask.coverage.get()));
-    targets_.push_back({mask.context.get(), PaintMode::Coverage});
+    mask.visible = visibleArea();
+    mask.region = maskedRegion(setup, mask.visible);
+    if (mask.region.isEmpty()) {
+        masks_.push_back(std::move(mask));
+        return MaskNeeds::Nothing;
+    }
+    mask.key = {setup.mask, setup.matrix};
+    if (setup.mask) mask.coverage = coverages_.find(mask.key, mask.region);
+    if (mask.coverage) {
+        mask.stage = PendingMask::Stage::Ready;
+        masks_.push_back(std::move(mask));
+        return MaskNeeds::ContentOnly;
+    }
+    mask.stage = PendingMask::Stage::Shape;
+    mask.coverageArea = coverageRegion(setup, mask.visible);
+    mask.coverage = imageOver(CAIRO_FORMAT_A8, mask.coverageArea);
+    mask.coverageContext.reset(cairo_create(mask.coverage.get()));
+    targets_.push_back({mask.coverageContext.get(), PaintMode::Coverage});
     masks_.push_back(std::move(mask));
+    return MaskNeeds::ShapeAndContent;
+}
+
+geom::Rectangle CairoRenderer::visibleArea() const {
+    const bool inMaskedContent = !masks_.empty() && masks_.back().contentContext.get() == context();
+    return inMaskedContent ? masks_.back().visible : clipExtents(context());
 }
 
 void CairoRenderer::beginMaskedContent() {
     PendingMask& mask = masks_.back();
-    targets_.pop_back();
-    mask.context.reset();
-    mask.contentBegun = true;
-    cairo_push_group(context());
+    if (mask.stage == PendingMask::Stage::Shape) {
+        targets_.pop_back();
+        mask.coverageContext.reset();
+        cairo_surface_flush(mask.coverage.get());
+        if (mask.key.mask) coverages_.store(mask.key, mask.coverageArea, mask.coverage.get());
+        maskStatistics_.coveragesDrawn += 1;
+        maskStatistics_.coveragePixels += pixelsOf(mask.coverageArea);
+    }
+    // The content's image spans all that is visible. Sized to the region, a few pixels of blurred and
+    // blended layers in the shipped showing came out a little different (up to 6 levels), so until
+    // that is understood only the coverage is cut to the mask.
+    mask.content = imageOver(CAIRO_FORMAT_ARGB32, mask.visible);
+    mask.contentContext.reset(cairo_create(mask.content.get()));
+    targets_.push_back({mask.contentContext.get(), targets_.back().mode});
+    mask.stage = PendingMask::Stage::Content;
+    maskStatistics_.contentPixels += pixelsOf(mask.visible);
+    maskStatistics_.largestContent = std::max(maskStatistics_.largestContent, pixelsOf(mask.visible));
 }
 
 void CairoRenderer::endMask() {
     PendingMask mask = std::move(masks_.back());
     masks_.pop_back();
-    if (!mask.contentBegun) {
-        // Drawing the mask's shape raised: only its coverage target is to be dropped.
-        targets_.pop_back();
-        return;
-    }
-    PatternHandle content{cairo_pop_group(context())};
+    if (mask.stage == PendingMask::Stage::Hidden || mask.stage == PendingMask::Stage::Ready) return;
+    targets_.pop_back();
+    // Drawing the mask's shape raised: its coverage target is all there is to drop.
+    if (mask.stage == PendingMask::Stage::Shape) return;
+    mask.contentContext.reset();
     SavedState saved(context());
-    cairo_set_source(context(), content.get());
+    cairo_set_source_surface(context(), mask.content.get(), 0, 0);
     cairo_mask_surface(context(), mask.coverage.get(), 0, 0);
 }
 
@@ -99,7 +151,7 @@ void CairoRenderer::endMask() {
 // and blend mode apply when it ends.
 void CairoRenderer::beginLayer(const LayerEffects& effects) {
     const FilterMargins margins = filterMargins(effects.filters, filterSpace_);
-    const geom::Rectangle region = layerRegion(effects.bounds, clipExtents(context()), margins);
+    const geom::Rectangle region = layerRegion(effects.bounds, visibleArea(), margins);
     OpenLayer layer{effects, layerSurface(region), {}};
     layer.context.reset(cairo_create(layer.surface.get()));
     targets_.push_back({layer.context.get(), PaintMode::Color});
@@ -128,8 +180,7 @@ void CairoRenderer::endFrame() {
 }
 
 bool CairoRenderer::writePng(const std::string& path) const {
-    if (!surface_) return false;
-    return cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return surface_ && render::writePng(pixelPlane(surface_.get()), path);
 }
 
 }  // namespace view::render

@@ -6,13 +6,15 @@
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/CairoPainter.h"
 #include "kit/view/render/FilterGeometry.h"
+#include "kit/view/render/MaskCoverages.h"
 #include "kit/view/render/Renderer.h"
 #include "kit/view/render/TextFieldPainter.h"
 
 namespace view::render {
 
 // Draws into one premultiplied ARGB32 image surface per frame, kept until the next frame begins.
-// Masks are drawn as coverage into A8 surfaces; the masked content goes through an offscreen group.
+// Masks are drawn as coverage into A8 images, each mask once per frame however many objects it clips;
+// the masked content is drawn into an image of its own over where it can show through the mask.
 // Layers (filters, blend modes) are offscreen images sized to their content and filter reach.
 class CairoRenderer : public Renderer {
 public:
@@ -23,7 +25,7 @@ public:
     void drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
                     const RenderState& state) override;
     void drawTextField(const text::TextField& field, const RenderState& state) override;
-    void beginMask() override;
+    MaskNeeds beginMask(const MaskSetup& setup) override;
     void beginMaskedContent() override;
     void endMask() override;
     void beginLayer(const LayerEffects& effects) override;
@@ -35,26 +37,49 @@ public:
     // Writes the last frame as a PNG file; false when there is none or it cannot be written.
     bool writePng(const std::string& path) const;
 
+    // What the masks of the last frame cost, for tests of their sizes and sharing.
+    struct MaskStatistics {
+        int coveragesDrawn = 0;           // mask shapes drawn into a coverage
+        std::int64_t coveragePixels = 0;  // the pixels of those coverages
+        std::int64_t contentPixels = 0;   // the pixels of the images masked content was drawn into
+        std::int64_t largestContent = 0;  // the pixels of the largest of them
+    };
+    const MaskStatistics& maskStatistics() const { return maskStatistics_; }
+
 private:
-    // Where draws go: the frame (or a group pushed on it), or the coverage of a mask being drawn.
+    // Where draws go: the frame, a layer's image, masked content's image, or the coverage of a mask being drawn.
     struct Target {
         cairo_t* context;
         PaintMode mode;
     };
 
     cairo_t* context() const { return targets_.back().context; }
+    // Where what is drawn now can show in frame pixels: the clip of the frame or layer drawn into. The
+    // image of masked content is only a window onto that, so layers inside it are sized as outside it.
+    geom::Rectangle visibleArea() const;
     PaintState paintState(const RenderState& state);
 
     SurfaceHandle surface_;
     ContextHandle frameContext_;
     std::vector<Target> targets_;
-    // The masks begun, innermost last: the coverage drawn, and whether their content has begun.
+    // The masks begun, innermost last: the coverage (being drawn or found drawn) and the image of the
+    // content it clips, both placed over frame pixels by their device offsets. Stages: nothing can show,
+    // the shape is being drawn, the coverage is at hand, the content is being drawn.
     struct PendingMask {
+        enum class Stage { Hidden, Shape, Ready, Content };
+        Stage stage = Stage::Hidden;
+        MaskCoverages::Key key;
+        geom::Rectangle visible;  // where the frame or layer the mask is drawn into can show
+        geom::Rectangle region;   // where the content can show
+        geom::Rectangle coverageArea;
         SurfaceHandle coverage;
-        ContextHandle context;
-        bool contentBegun = false;
+        ContextHandle coverageContext;
+        SurfaceHandle content;
+        ContextHandle contentContext;
     };
     std::vector<PendingMask> masks_;
+    MaskCoverages coverages_;
+    MaskStatistics maskStatistics_;
     // The layers begun, innermost last: their effects and the image their content is drawn into.
     struct OpenLayer {
         LayerEffects effects;

@@ -8,6 +8,7 @@
 #include "kit/view/display/Graphics.h"
 #include "kit/view/display/Sprite.h"
 #include "kit/view/render/LayerBounds.h"
+#include "kit/view/render/MaskBounds.h"
 #include "kit/view/text/TextField.h"
 
 namespace view::render {
@@ -36,13 +37,16 @@ geom::Matrix snapped(const geom::Matrix& matrix, display::PixelSnapping snapping
 // Ends what a scope began, also when the drawing between raises.
 class MaskScope {
 public:
-    explicit MaskScope(Renderer& renderer) : renderer_(renderer) { renderer_.beginMask(); }
+    MaskScope(Renderer& renderer, const MaskSetup& setup) : renderer_(renderer), needs_(renderer_.beginMask(setup)) {}
     ~MaskScope() { renderer_.endMask(); }
     MaskScope(const MaskScope&) = delete;
     MaskScope& operator=(const MaskScope&) = delete;
 
+    MaskNeeds needs() const { return needs_; }
+
 private:
     Renderer& renderer_;
+    MaskNeeds needs_;
 };
 
 class LayerScope {
@@ -60,6 +64,7 @@ private:
 
 void DisplayListWalker::renderFrame(const display::DisplayObject& root, const FrameSetup& setup) {
     rootMatrix_ = setup.rootMatrix;
+    maskPlacements_.clear();
     renderer_.beginFrame(setup);
     TransformStack stack({setup.rootMatrix, {}});
     renderObject(root, stack);
@@ -78,8 +83,12 @@ void DisplayListWalker::renderObject(const display::DisplayObject& object, Trans
 }
 
 void DisplayListWalker::renderMasked(const display::DisplayObject& object, TransformStack& stack) {
-    MaskScope maskScope(renderer_);
-    renderMaskShape(*object.mask());
+    const display::DisplayObject& mask = *object.mask();
+    const MaskPlacement& placement = placementOf(mask);
+    MaskScope maskScope(renderer_, {&mask, placement.matrix, placement.bounds,
+                                    maskedContentBounds(object, stack.top().matrix, FilterSpace{rootMatrix_})});
+    if (maskScope.needs() == MaskNeeds::Nothing) return;
+    if (maskScope.needs() == MaskNeeds::ShapeAndContent) renderMaskShape(mask, placement);
     renderer_.beginMaskedContent();
     renderWithEffects(object, stack);
 }
@@ -145,12 +154,18 @@ void DisplayListWalker::renderContent(const display::DisplayObject& object, cons
     if (const auto* field = dynamic_cast<const text::TextField*>(&object)) renderer_.drawTextField(*field, state);
 }
 
-// A mask sits where its own parents put it, whatever object it clips; only its shape counts, so its
-// visibility and colours do not.
-void DisplayListWalker::renderMaskShape(const display::DisplayObject& mask) {
+// A mask sits where its own parents put it, whatever object it clips.
+const DisplayListWalker::MaskPlacement& DisplayListWalker::placementOf(const display::DisplayObject& mask) {
+    if (const auto found = maskPlacements_.find(&mask); found != maskPlacements_.end()) return found->second;
     const auto parent = mask.parent();
-    const geom::Matrix outer = parent ? parent->concatenatedMatrix() : geom::Matrix{};
-    TransformStack stack({outer.concatenated(rootMatrix_), {}});
+    const geom::Matrix outer = (parent ? parent->concatenatedMatrix() : geom::Matrix{}).concatenated(rootMatrix_);
+    const geom::Matrix matrix = mask.matrix().concatenated(outer);
+    return maskPlacements_.emplace(&mask, MaskPlacement{outer, matrix, maskShapeBounds(mask, matrix)}).first->second;
+}
+
+// Only a mask's shape counts, so its visibility and colours do not.
+void DisplayListWalker::renderMaskShape(const display::DisplayObject& mask, const MaskPlacement& placement) {
+    TransformStack stack({placement.outer, {}});
     renderCoverage(mask, stack);
 }
 

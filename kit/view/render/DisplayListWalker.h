@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <unordered_map>
+
 #include "kit/view/display/DisplayObject.h"
 #include "kit/view/render/Renderer.h"
 #include "kit/view/render/Scale9Grid.h"
@@ -24,11 +27,20 @@ private:
     void renderOwnAndChildren(const display::DisplayObject& object, TransformStack& stack);
     void renderContent(const display::DisplayObject& object, const RenderState& state);
     void renderThroughGrid(const display::DisplayObject& sprite, const Scale9Grid& grid, TransformStack& stack);
-    void renderMaskShape(const display::DisplayObject& mask);
+    // Where a mask sits in the frame: the matrix of its parents and its own, and its shape's bounds.
+    struct MaskPlacement {
+        geom::Matrix outer;
+        geom::Matrix matrix;
+        std::optional<geom::Rectangle> bounds;
+    };
+    const MaskPlacement& placementOf(const display::DisplayObject& mask);
+    void renderMaskShape(const display::DisplayObject& mask, const MaskPlacement& placement);
     void renderCoverage(const display::DisplayObject& object, TransformStack& stack);
 
     Renderer& renderer_;
     geom::Matrix rootMatrix_;
+    // The masks placed in the frame being rendered: a mask clipping many objects is placed once.
+    std::unordered_map<const display::DisplayObject*, MaskPlacement> maskPlacements_;
 };
 
 }  // namespace view::render

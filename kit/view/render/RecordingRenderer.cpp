@@ -35,6 +35,7 @@ void RecordingRenderer::beginFrame(const FrameSetup& setup) {
     calls_.clear();
     graphicsDrawn_.clear();
     statesDrawn_.clear();
+    masksBegun_.clear();
     std::ostringstream text;
     text << "beginFrame " << setup.width << 'x' << setup.height;
     calls_.push_back(text.str());
@@ -63,8 +64,10 @@ void RecordingRenderer::drawTextField(const text::TextField& field, const Render
     calls_.push_back(text.str());
 }
 
-void RecordingRenderer::beginMask() {
+MaskNeeds RecordingRenderer::beginMask(const MaskSetup& setup) {
     calls_.push_back("beginMask");
+    masksBegun_.push_back(setup);
+    return MaskNeeds::ShapeAndContent;
 }
 
 void RecordingRenderer::beginMaskedContent() {

@@ -15,7 +15,7 @@ public:
     void drawBitmap(const display::BitmapData& bitmapData, display::Smoothing smoothing,
                     const RenderState& state) override;
     void drawTextField(const text::TextField& field, const RenderState& state) override;
-    void beginMask() override;
+    MaskNeeds beginMask(const MaskSetup& setup) override;
     void beginMaskedContent() override;
     void endMask() override;
     void beginLayer(const LayerEffects& effects) override;
@@ -29,6 +29,8 @@ public:
     // The drawings passed, in order, to find them by identity.
     const std::vector<const display::Graphics*>& graphicsDrawn() const { return graphicsDrawn_; }
     const std::vector<RenderState>& statesDrawn() const { return statesDrawn_; }
+    // The masks begun, in order; each is asked for its shape and its content.
+    const std::vector<MaskSetup>& masksBegun() const { return masksBegun_; }
 
 private:
     std::string describe(const RenderState& state) const;
@@ -36,6 +38,7 @@ private:
     std::vector<std::string> calls_;
     std::vector<const display::Graphics*> graphicsDrawn_;
     std::vector<RenderState> statesDrawn_;
+    std::vector<MaskSetup> masksBegun_;
 };
 
 }  // namespace view::render

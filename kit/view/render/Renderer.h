@@ -13,6 +13,7 @@
 
 namespace view::display {
 class BitmapData;
+class DisplayObject;
 class Graphics;
 }  // namespace view::display
 
@@ -48,6 +49,23 @@ struct LayerEffects {
     std::optional<geom::Rectangle> bounds;
 };
 
+// A mask about to clip an object. Places and bounds are in frame pixels.
+struct MaskSetup {
+    // Which mask this is: one coverage of it serves every object it clips in a frame. None: this use only.
+    const display::DisplayObject* mask = nullptr;
+    geom::Matrix matrix;  // the mask's concatenated matrix
+    // Where the mask's shape covers and where the clipped object paints; none: anywhere.
+    std::optional<geom::Rectangle> maskBounds;
+    std::optional<geom::Rectangle> contentBounds;
+};
+
+// What the renderer wants after beginMask.
+enum class MaskNeeds {
+    ShapeAndContent,  // the draws of the mask's shape, beginMaskedContent, the draws shown through it
+    ContentOnly,      // the mask's coverage is at hand: beginMaskedContent and the draws shown through it
+    Nothing,          // nothing of the object can show: only endMask
+};
+
 // The drawing calls a display list turns into. Masks and layers nest:
 //   beginMask, (draws of the mask's shape), beginMaskedContent, (draws shown through it), endMask;
 //   beginLayer, (draws), endLayer.
@@ -62,7 +80,7 @@ public:
                             const RenderState& state) = 0;
     // The field's box, background, text, caret and border, clipped to the box and mapped by the matrix.
     virtual void drawTextField(const text::TextField& field, const RenderState& state) = 0;
-    virtual void beginMask() = 0;
+    virtual MaskNeeds beginMask(const MaskSetup& setup) = 0;
     virtual void beginMaskedContent() = 0;
     virtual void endMask() = 0;
     virtual void beginLayer(const LayerEffects& effects) = 0;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+#include "kit/view/display/DisplayObject.h"
+#include "kit/view/render/FilterGeometry.h"
+
+namespace view::render {
+
+// Where drawing can put pixels, in the coordinates `matrix` maps an object into (frame pixels for the
+// concatenated matrix). Unlike an object's bounds these hold everything the painter can reach: strokes
+// with their joins, caps and widths that do not scale with the matrix, hinted lines, snapped bitmaps and
+// a pixel of antialiasing. Sizing an offscreen image to them therefore never cuts a drawn pixel off.
+// None: no bounds can be given (a coordinate or width that is not finite), the content may be anywhere.
+
+// The coverage a mask draws: its own drawing or picture and those of its visible children.
+std::optional<geom::Rectangle> maskShapeBounds(const display::DisplayObject& mask, const geom::Matrix& matrix);
+
+// The pixels a masked object shows: its own content and its visible children that are not masks
+// themselves, each spread by its filters, the object's own filters included.
+std::optional<geom::Rectangle> maskedContentBounds(const display::DisplayObject& object, const geom::Matrix& matrix,
+                                                   const FilterSpace& space);
+
+}  // namespace view::render

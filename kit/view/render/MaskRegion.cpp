@@ -1,0 +1,38 @@
+#include "kit/view/render/MaskRegion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace view::render {
+
+namespace {
+
+geom::Rectangle intersection(const geom::Rectangle& first, const std::optional<geom::Rectangle>& second) {
+    if (!second) return first;
+    const double left = std::max(first.left(), second->left());
+    const double top = std::max(first.top(), second->top());
+    const double right = std::min(first.right(), second->right());
+    const double bottom = std::min(first.bottom(), second->bottom());
+    if (!(right > left && bottom > top)) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+geom::Rectangle wholePixelsAround(const geom::Rectangle& rectangle) {
+    if (rectangle.isEmpty()) return {};
+    const double left = std::floor(rectangle.left());
+    const double top = std::floor(rectangle.top());
+    return {left, top, std::ceil(rectangle.right()) - left, std::ceil(rectangle.bottom()) - top};
+}
+
+}  // namespace
+
+geom::Rectangle maskedRegion(const MaskSetup& setup, const geom::Rectangle& visible) {
+    return wholePixelsAround(intersection(intersection(visible, setup.maskBounds), setup.contentBounds));
+}
+
+geom::Rectangle coverageRegion(const MaskSetup& setup, const geom::Rectangle& visible) {
+    if (!setup.mask) return maskedRegion(setup, visible);
+    return wholePixelsAround(intersection(visible, setup.maskBounds));
+}
+
+}  // namespace view::render

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "kit/view/display/Bitmap.h"
+#include "kit/view/display/Sprite.h"
+#include "kit/view/filters/BitmapFilter.h"
+#include "kit/view/render/CairoRenderer.h"
+#include "kit/view/render/DisplayListWalker.h"
+#include "tests/support/render/FullFrameMasks.h"
+#include "tests/support/render/ImageComparison.h"
+#include "tests/view/render/RenderSceneParts.h"
+
+namespace view::render::testing {
+namespace {
+
+using display::Graphics;
+using display::Sprite;
+
+std::shared_ptr<display::Shape> circleAt(double x, double y, double radius) {
+    return shapeAt(x, y, [radius](Graphics& g) {
+        g.beginFill(0x000000);
+        g.drawCircle(0, 0, radius);
+    });
+}
+
+std::shared_ptr<display::Shape> squareAt(double x, double y, double side, std::uint32_t color) {
+    return shapeAt(x, y, [=](Graphics& g) {
+        g.beginFill(color, 0.8);
+        g.drawRect(0, 0, side, side);
+    });
+}
+
+// Squares in rows and columns over the frame and a little past its edges, each clipped by `mask`.
+void addMaskedSquares(Sprite& parent, const std::shared_ptr<display::DisplayObject>& mask, int width, int height) {
+    int index = 0;
+    for (int y = -10; y < height; y += 23) {
+        for (int x = -10; x < width; x += 29) {
+            auto square = squareAt(x, y, 18, 0x204060 + static_cast<std::uint32_t>(index++) * 0x0B1713);
+            square->setMask(mask);
+            parent.addChild(square);
+        }
+    }
+}
+
+RenderScene maskSharedByManySquares() {
+    auto root = Sprite::create();
+    auto mask = circleAt(80, 60, 45);
+    root->addChild(mask);
+    addMaskedSquares(*root, mask, 160, 120);
+    return sceneOf(160, 120, root);
+}
+
+RenderScene maskOffTheFrame() {
+    auto root = Sprite::create();
+    auto mask = circleAt(-200, 60, 45);
+    root->addChild(mask);
+    addMaskedSquares(*root, mask, 160, 120);
+    return sceneOf(160, 120, root);
+}
+
+RenderScene maskPartlyOutsideTheFrame() {
+    auto root = Sprite::create();
+    auto mask = circleAt(150, -5, 50);
+    root->addChild(mask);
+    addMaskedSquares(*root, mask, 160, 120);
+    return sceneOf(160, 120, root);
+}
+
+// A rotated, skewed-by-scaling mask in a rotated parent, under a stage scale.
+RenderScene rotatedMask() {
+    auto root = Sprite::create();
+    auto holder = Sprite::create();
+    holder->setX(70);
+    holder->setY(20);
+    holder->setRotation(20);
+    root->addChild(holder);
+    auto mask = shapeAt(10, 5, [](Graphics& g) {
+        g.beginFill(0x000000);
+        g.drawRect(0, 0, 60, 25);
+        g.drawCircle(60, 12, 14);
+    });
+    mask->setRotation(35);
+    mask->setScaleX(1.4);
+    mask->setScaleY(0.7);
+    holder->addChild(mask);
+    addMaskedSquares(*root, mask, 120, 100);
+    RenderScene scene = sceneOf(180, 150, root);
+    scene.setup.rootMatrix = {1.5, 0, 0, 1.5, 0, 0};
+    return scene;
+}
+
+// Masked content inside masked content, a mask made of a sprite's children (one hidden, one masked:
+// neither changes the shape), and the inner mask clipping a second object outside the outer one.
+RenderScene nestedMasks() {
+    auto root = Sprite::create();
+    auto outerMask = circleAt(70, 60, 50);
+    root->addChild(outerMask);
+    auto innerMask = Sprite::create();
+    innerMask->addChild(squareAt(30, 20, 50, 0));
+    auto hidden = squareAt(0, 0, 160, 0);
+    hidden->setVisible(false);
+    innerMask->addChild(hidden);
+    auto stripe = shapeAt(20, 80, [](Graphics& g) {
+        g.beginFill(0);
+        g.drawRect(0, 0, 120, 8);
+    });
+    stripe->setMask(circleAt(10, 10, 5));
+    innerMask->addChild(stripe);
+    root->addChild(innerMask);
+
+    auto outer = Sprite::create();
+    outer->setMask(outerMask);
+    root->addChild(outer);
+    outer->addChild(squareAt(10, 10, 100, 0xC04020));
+    auto inner = Sprite::create();
+    inner->setMask(innerMask);
+    outer->addChild(inner);
+    addMaskedSquares(*inner, outerMask, 160, 120);
+    auto beside = squareAt(60, 70, 90, 0x20A040);
+    beside->setMask(innerMask);
+    root->addChild(beside);
+    return sceneOf(160, 120, root);
+}
+
+// Strokes reach past their outlines: a mitred line whose width does not scale down with its tiny
+// shape, square caps, a hairline and a hinted line.
+RenderScene strokesReachingPastTheirOutlines() {
+    auto root = Sprite::create();
+    auto mask = shapeAt(20, 20, [](Graphics& g) {
+        display::LineStyle wide;
+        wide.thickness = 30;
+        wide.scaleMode = display::LineScaleMode::None;
+        wide.joints = display::JointStyle::Miter;
+        wide.miterLimit = 10;
+        g.lineStyle(wide);
+        g.moveTo(0, 0);
+        g.lineTo(600, 40);
+        g.lineTo(0, 80);
+    });
+    mask->setScaleX(0.1);
+    mask->setScaleY(0.1);
+    root->addChild(mask);
+    auto lines = shapeAt(10, 12, [](Graphics& g) {
+        display::LineStyle square;
+        square.thickness = 12;
+        square.caps = display::CapsStyle::Square;
+        g.lineStyle(square);
+        g.moveTo(10, 10);
+        g.lineTo(60, 10);
+        g.lineStyle(display::LineStyle{});
+        g.moveTo(0, 14);
+        g.lineTo(70, 14);
+        display::LineStyle hinted;
+        hinted.thickness = 3.4;
+        hinted.pixelHinting = true;
+        g.lineStyle(hinted);
+        g.moveTo(0, 3.3);
+        g.lineTo(70, 3.3);
+    });
+    lines->setMask(mask);
+    root->addChild(lines);
+    return sceneOf(100, 60, root);
+}
+
+// A masked object with a shadow, inside a layer (a blended parent whose image starts off the frame's
+// origin), and the same mask clipping an object outside that layer.
+RenderScene maskInsideAndOutsideALayer() {
+    auto root = Sprite::create();
+    root->addChild(squareAt(0, 0, 160, 0x808080));
+    auto mask = circleAt(80, 60, 55);
+    root->addChild(mask);
+    auto layer = Sprite::create();
+    layer->setBlendMode(display::BlendMode::Multiply);
+    root->addChild(layer);
+    auto shadowed = squareAt(60, 40, 30, 0xE0C040);
+    shadowed->setFilters({filters::DropShadowFilter{8, 45, 0x000000, 0.8, 4, 4, 1, 1, false, false, false}});
+    shadowed->setMask(mask);
+    layer->addChild(shadowed);
+    auto photo = display::Bitmap::create(picture(40, 30));
+    photo->setX(95);
+    photo->setY(65);
+    photo->setRotation(10);
+    photo->setMask(mask);
+    root->addChild(photo);
+    return sceneOf(160, 120, root);
+}
+
+struct MaskScene {
+    std::string name;
+    std::function<RenderScene()> build;
+};
+
+void PrintTo(const MaskScene& scene, std::ostream* stream) {
+    *stream << scene.name;
+}
+
+class MaskPixelTest : public ::testing::TestWithParam<MaskScene> {};
+
+void renderWith(Renderer& renderer, const RenderScene& scene) {
+    DisplayListWalker(renderer).renderFrame(*scene.root, scene.setup);
+}
+
+// Masks sized to their content and shared between the objects they clip give exactly the pixels of
+// each mask drawn over the whole frame for each object.
+TEST_P(MaskPixelTest, MatchesMasksDrawnOverTheWholeFrameForEachObject) {
+    const RenderScene scene = GetParam().build();
+    CairoRenderer sized;
+    renderWith(sized, scene);
+    CairoRenderer plain;
+    FullFrameMasks fullFrame(plain);
+    renderWith(fullFrame, scene);
+    const ComparisonResult result = compareImages(sized.surface(), plain.surface(), 0, "");
+    EXPECT_TRUE(result.sizesMatch);
+    EXPECT_EQ(result.pixelsOverTolerance, 0) << "largest difference " << result.largestDifference;
+    EXPECT_LE(sized.maskStatistics().coveragePixels, plain.maskStatistics().coveragePixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MaskPixelTest,
+                         ::testing::Values(MaskScene{"shared_by_many", maskSharedByManySquares},
+                                           MaskScene{"off_the_frame", maskOffTheFrame},
+                                           MaskScene{"partly_outside", maskPartlyOutsideTheFrame},
+                                           MaskScene{"rotated", rotatedMask}, MaskScene{"nested", nestedMasks},
+                                           MaskScene{"strokes", strokesReachingPastTheirOutlines},
+                                           MaskScene{"layer", maskInsideAndOutsideALayer}),
+                         [](const ::testing::TestParamInfo<MaskScene>& parameter) { return parameter.param.name; });
+
+TEST(MaskSharing, AMaskOverTwentyThousandObjectsIsDrawnOnceOverItsOwnArea) {
+    auto root = Sprite::create();
+    auto mask = circleAt(200, 150, 100);
+    root->addChild(mask);
+    for (int index = 0; index < 20'000; ++index) {
+        auto square = squareAt((index * 37) % 390, (index * 53) % 290, 10, 0x3060C0);
+        square->setMask(mask);
+        root->addChild(square);
+    }
+    CairoRenderer renderer;
+    DisplayListWalker(renderer).renderFrame(*root, {400, 300, 0xFFFFFFFF, {}});
+
+    const CairoRenderer::MaskStatistics& statistics = renderer.maskStatistics();
+    EXPECT_EQ(statistics.coveragesDrawn, 1);
+    EXPECT_LE(statistics.coveragePixels, 204 * 204);  // the circle's square and its antialiased edge
+    EXPECT_NE(pixelAt(renderer.surface(), 200, 150), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(renderer.surface(), 105, 55), 0xFFFFFFFFu);
+}
+
+TEST(MaskSharing, NothingIsDrawnOrAllocatedForAMaskOffTheFrame) {
+    const RenderScene scene = maskOffTheFrame();
+    CairoRenderer renderer;
+    renderWith(renderer, scene);
+    EXPECT_EQ(renderer.maskStatistics().coveragesDrawn, 0);
+    EXPECT_EQ(renderer.maskStatistics().contentPixels, 0);
+}
+
+// A coverage serves one frame: in the next the same mask, in the same place, may draw a new shape.
+TEST(MaskSharing, TheNextFrameDrawsTheMaskAsItIsThen) {
+    auto root = Sprite::create();
+    auto mask = circleAt(60, 50, 30);
+    root->addChild(mask);
+    addMaskedSquares(*root, mask, 120, 100);
+    const RenderScene scene = sceneOf(120, 100, root);
+    CairoRenderer renderer;
+    renderWith(renderer, scene);
+    mask->graphics()->clear();
+    mask->graphics()->beginFill(0);
+    mask->graphics()->drawCircle(0, 0, 15);
+    renderWith(renderer, scene);
+
+    CairoRenderer plain;
+    FullFrameMasks fullFrame(plain);
+    renderWith(fullFrame, scene);
+    EXPECT_EQ(compareImages(renderer.surface(), plain.surface(), 0, "").pixelsOverTolerance, 0);
+    EXPECT_EQ(renderer.maskStatistics().coveragesDrawn, 1);
+}
+
+}  // namespace
+}  // namespace view::render::testing
