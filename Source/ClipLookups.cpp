@@ -18,3 +18,10 @@ std::shared_ptr<view::display::MovieClip> newRootClip(const std::string& library
     if (!clip) throw core::Error("The library " + core::quoted(libraryName) + " has no root timeline");
     return clip;
 }
+
+std::shared_ptr<view::display::MovieClip> newLoadingAnimation() {
+    const auto root = newRootClip("loading");
+    auto animation = movieClipAt(*root, 0);
+    if (!animation) throw core::Error("The root timeline of the library \"loading\" has no child 0");
+    return animation;
+}

@@ -15,3 +15,7 @@ std::shared_ptr<view::display::MovieClip> movieClipAt(const view::display::Displ
 // for a missing library or symbol, and "The library "name" has no root timeline" when the library
 // makes no clip.
 std::shared_ptr<view::display::MovieClip> newRootClip(const std::string& libraryName);
+
+// The loading animation: child 0 of a new clip of the "loading" library's root timeline. Raises what
+// newRootClip and movieClipAt raise, and a clear error when the root has no child 0.
+std::shared_ptr<view::display::MovieClip> newLoadingAnimation();

@@ -75,9 +75,7 @@ void Main::listenToLibraryLoad(const LibraryFuture& load) {
 }
 
 void Main::buildStageButton() {
-    const auto root = newRootClip("loading");
-    const auto animation = movieClipAt(*root, 0);
-    if (!animation) throw core::Error("The root timeline of the library \"loading\" has no child 0");
+    const auto animation = newLoadingAnimation();
     const auto up = view::display::Sprite::create();
     animation->gotoAndStop(BUTTON_PICTURE_FRAME);
     const auto picture = animation->getChildAt(BUTTON_PICTURE_CHILD);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Source/ClipLookups.h"
-#include "kit/core/Error.h"
 #include "kit/core/Trace.h"
 #include "kit/view/events/Event.h"
 
@@ -15,9 +14,7 @@ constexpr const char* SOURCE = "Source/MyLoading";
 
 void MyLoading::_initialize() {
     Sprite::_initialize();
-    const auto root = newRootClip("loading");
-    loading = movieClipAt(*root, 0);
-    if (!loading) throw core::Error("The root timeline of the library \"loading\" has no child 0");
+    loading = newLoadingAnimation();
     loading->stop();
     // The inner animation is stopped when there is one; a loading animation without it still runs.
     if (const auto inner = movieClipAt(*loading, 0)) inner->stop();

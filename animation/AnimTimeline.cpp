@@ -5,7 +5,6 @@
 #include <limits>
 #include <queue>
 #include <set>
-#include <unordered_set>
 #include <utility>
 
 #include "animation/AnimLibrary.h"
@@ -33,11 +32,17 @@ private:
     int& counter_;
 };
 
+// The sprite's child at this index, or null past the last.
+const DisplayObject* childAt(const Sprite& sprite, std::size_t index) {
+    const auto children = sprite.displayedChildren();
+    return index < children.size() ? children[index].get() : nullptr;
+}
+
 // For each child (bottom first), the first of `masks` whose range (above its depth, up to its clip
 // depth) holds the child's depth, or null. One sweep up the depths keeps the masks whose range has
 // begun and not ended, ordered by their place in `masks`.
-std::vector<const FrameSymbolInstance*> masksOfChildren(const std::vector<FrameSymbolInstancePtr>& childrenByDepth,
-                                                        const std::vector<FrameSymbolInstancePtr>& masks) {
+std::vector<const FrameSymbolInstance*> masksOfChildren(const std::vector<const FrameSymbolInstance*>& childrenByDepth,
+                                                        const std::vector<const FrameSymbolInstance*>& masks) {
     std::vector<const FrameSymbolInstance*> found(childrenByDepth.size(), nullptr);
     if (masks.empty()) return found;
 
@@ -57,7 +62,7 @@ std::vector<const FrameSymbolInstance*> masksOfChildren(const std::vector<FrameS
             endings.emplace(masks[rank]->clipDepth, rank);
         }
         for (; !endings.empty() && endings.top().first < depth; endings.pop()) open.erase(endings.top().second);
-        if (!open.empty()) found[position] = masks[*open.begin()].get();
+        if (!open.empty()) found[position] = masks[*open.begin()];
     }
     return found;
 }
@@ -94,12 +99,10 @@ void AnimTimeline::initializeSprite(const std::shared_ptr<Sprite>& sprite) {
     _previousFrame = -1;
     _activeInstances.reset();
     _activeInstancesByFrameObjectID.clear();
-    _currentInstancesByFrameObjectID.clear();
     _instanceFields.reset();
     _lastUpdated.clear();
     _sprite.reset();
-    createdChildren_.clear();
-    instancesBySymbolAndDepth_.clear();
+    forgetChildren();
 }
 
 void AnimTimeline::init(const std::shared_ptr<Sprite>& sprite) {
@@ -109,10 +112,8 @@ void AnimTimeline::init(const std::shared_ptr<Sprite>& sprite) {
     _previousFrame = -1;
     _activeInstances.emplace();
     _activeInstancesByFrameObjectID.clear();
-    _currentInstancesByFrameObjectID.clear();
     _lastUpdated.clear();
-    createdChildren_.clear();
-    instancesBySymbolAndDepth_.clear();
+    forgetChildren();
 
     createChildren(sprite);
 
@@ -164,7 +165,7 @@ void AnimTimeline::createChild(int frame, const AnimFrameObject& frameObject) {
     _activeInstancesByFrameObjectID[frameObject.id] = instance;
     _activeInstances->push_back(instance);
     instancesBySymbolAndDepth_.emplace(key, instance);
-    createdChildren_.insert(displayObject.get());
+    instancesByChild_.emplace(displayObject.get(), instance.get());
     _updateDisplayObject(displayObject, frameObject);
 }
 
@@ -180,44 +181,29 @@ void AnimTimeline::enterFrame(int currentFrame) {
         _previousFrame = 1;
         return;
     }
-    if (start == 0) _currentInstancesByFrameObjectID.clear();
+    if (start == 0) stack_.clear();
     applyFrames(start, currentFrame);
 
-    const std::vector<FrameSymbolInstancePtr> current = currentInstancesByDepth();
-    std::vector<FrameSymbolInstancePtr> masks;
-    for (const auto& entry : _currentInstancesByFrameObjectID) {
-        const FrameSymbolInstancePtr& instance = entry.second;
-        if (instance->clipDepth > 0 && std::find(masks.begin(), masks.end(), instance) == masks.end()) {
-            masks.push_back(instance);
-        }
+    if (stackedChildrenOutdated(*sprite)) {
+        stackChildren(*sprite);
+        if (!sprite->scale9Grid()) removeChildrenThatLeft(*sprite, stack_.inOrder().size());
+        stackedRevisions_.emplace(stack_.revision(), sprite->childListRevision());
     }
-
-    stackChildren(*sprite, current, masks);
-    if (sprite->scale9Grid()) {
-        copyScale9Graphics(*sprite, current);
-    } else {
-        removeChildrenThatLeft(*sprite, current.size());
-    }
+    applyMasks();
+    if (sprite->scale9Grid()) copyScale9Graphics(*sprite);
 
     _updateInstanceFields();
     _previousFrame = currentFrame;
 }
 
-std::vector<FrameSymbolInstancePtr> AnimTimeline::currentInstancesByDepth() const {
-    std::vector<FrameSymbolInstancePtr> current;
-    current.reserve(_currentInstancesByFrameObjectID.size());
-    for (const auto& entry : _currentInstancesByFrameObjectID) current.push_back(entry.second);
-    std::stable_sort(
-        current.begin(), current.end(),
-        [](const FrameSymbolInstancePtr& a, const FrameSymbolInstancePtr& b) { return _sortDepths(a, b) < 0; });
-
-    // An instance placed under several ids appears once, where its first id puts it (the stable sort
-    // keeps its entries in id order).
-    std::unordered_set<const FrameSymbolInstance*> seen;
-    seen.reserve(current.size());
-    std::erase_if(current,
-                  [&seen](const FrameSymbolInstancePtr& instance) { return !seen.insert(instance.get()).second; });
-    return current;
+void AnimTimeline::forgetChildren() {
+    instancesByChild_.clear();
+    instancesBySymbolAndDepth_.clear();
+    stack_.clear();
+    stackedRevisions_.reset();
+    masking_.clear();
+    stackHasMasks_ = false;
+    maskingRevision_.reset();
 }
 
 bool AnimTimeline::isLoopBackToStaticFirstFrame(int currentFrame) const {
@@ -238,38 +224,87 @@ void AnimTimeline::applyFrames(int start, int currentFrame) {
             if (found == _activeInstancesByFrameObjectID.end()) continue;
             const FrameSymbolInstancePtr instance = found->second;
             if (frameObject.is(FrameObjectAction::PLACE)) {
-                _currentInstancesByFrameObjectID[frameObject.id] = instance;
+                stack_.place(frameObject.id, instance);
                 _updateDisplayObject(instance->displayObject, frameObject, PropertyReset::Reset);
             } else if (frameObject.is(FrameObjectAction::UPDATE)) {
                 _updateDisplayObject(instance->displayObject, frameObject);
             } else if (frameObject.is(FrameObjectAction::REMOVE)) {
-                _currentInstancesByFrameObjectID.erase(frameObject.id);
+                stack_.remove(frameObject.id);
             }
         }
     }
 }
 
-void AnimTimeline::stackChildren(Sprite& sprite, const std::vector<FrameSymbolInstancePtr>& current,
-                                 const std::vector<FrameSymbolInstancePtr>& masks) {
-    const std::vector<const FrameSymbolInstance*> masking = masksOfChildren(current, masks);
-    for (std::size_t position = 0; position < current.size(); ++position) {
-        const std::shared_ptr<DisplayObject>& displayObject = current[position]->displayObject;
-        const int index = static_cast<int>(position);
-        if (sprite.getChildAt(index) != displayObject) sprite.addChildAt(displayObject, index);
+bool AnimTimeline::stackedChildrenOutdated(const Sprite& sprite) const {
+    return !stackedRevisions_ || stackedRevisions_->first != stack_.revision() ||
+           stackedRevisions_->second != sprite.childListRevision();
+}
 
-        if (const FrameSymbolInstance* mask = masking[position]) {
+void AnimTimeline::stackChildren(Sprite& sprite) {
+    const std::vector<const FrameSymbolInstance*>& stacked = stack_.inOrder();
+    for (std::size_t position = 0; position < stacked.size(); ++position) {
+        const std::shared_ptr<DisplayObject>& displayObject = stacked[position]->displayObject;
+        if (childAt(sprite, position) == displayObject.get()) continue;
+        const int index = static_cast<int>(position);
+        liftUnstackedChildren(sprite, index, *displayObject);
+        if (childAt(sprite, position) != displayObject.get()) sprite.addChildAt(displayObject, index);
+    }
+}
+
+void AnimTimeline::liftUnstackedChildren(Sprite& sprite, int position, const DisplayObject& wanted) {
+    // Moving the wanted child down past each of them would shift them up one place at a time.
+    if (wanted.parent().get() != &sprite) return;
+    for (;;) {
+        const auto children = sprite.displayedChildren();
+        const std::shared_ptr<DisplayObject>& current = children[static_cast<std::size_t>(position)];
+        if (current.get() == &wanted || isStacked(*current)) return;
+        sprite.setChildIndex(current, static_cast<int>(children.size()) - 1);
+    }
+}
+
+bool AnimTimeline::isStacked(const DisplayObject& child) const {
+    const auto found = instancesByChild_.find(&child);
+    return found != instancesByChild_.end() && stack_.holds(*found->second);
+}
+
+const std::vector<const FrameSymbolInstance*>& AnimTimeline::masking() {
+    if (maskingRevision_ == stack_.revision()) return masking_;
+    const std::vector<const FrameSymbolInstance*>& stacked = stack_.inOrder();
+    // Where ranges overlap, the mask placed under the lowest id wins.
+    std::vector<const FrameSymbolInstance*> masks;
+    for (const FrameSymbolInstance* instance : stacked) {
+        if (instance->clipDepth > 0) masks.push_back(instance);
+    }
+    std::ranges::sort(masks, [this](const FrameSymbolInstance* a, const FrameSymbolInstance* b) {
+        return stack_.firstIdOf(*a) < stack_.firstIdOf(*b);
+    });
+    stackHasMasks_ = !masks.empty();
+    masking_ = masksOfChildren(stacked, masks);
+    maskingRevision_ = stack_.revision();
+    return masking_;
+}
+
+void AnimTimeline::applyMasks() {
+    const std::vector<const FrameSymbolInstance*>& masks = masking();
+    // A timeline without masks leaves the masks of its children as they are.
+    if (!stackHasMasks_) return;
+    const std::vector<const FrameSymbolInstance*>& stacked = stack_.inOrder();
+    for (std::size_t position = 0; position < stacked.size(); ++position) {
+        const std::shared_ptr<DisplayObject>& displayObject = stacked[position]->displayObject;
+        if (const FrameSymbolInstance* mask = masks[position]) {
             displayObject->setMask(mask->displayObject);
-        } else if (!masks.empty() && displayObject->mask()) {
+        } else if (displayObject->mask()) {
             displayObject->setMask(nullptr);
         }
     }
 }
 
-void AnimTimeline::copyScale9Graphics(Sprite& sprite, const std::vector<FrameSymbolInstancePtr>& current) {
+void AnimTimeline::copyScale9Graphics(Sprite& sprite) {
     sprite.graphics()->clear();
-    if (current.empty()) return;
+    const std::vector<const FrameSymbolInstance*>& stacked = stack_.inOrder();
+    if (stacked.empty()) return;
     // Only a shape has graphics to copy; with anything else lowest the sprite's drawing stays empty.
-    if (const auto shape = std::dynamic_pointer_cast<view::display::Shape>(current.front()->displayObject)) {
+    if (const auto shape = std::dynamic_pointer_cast<view::display::Shape>(stacked.front()->displayObject)) {
         sprite.graphics()->copyFrom(*shape->graphics());
     }
 }
@@ -278,7 +313,7 @@ void AnimTimeline::removeChildrenThatLeft(Sprite& sprite, std::size_t keptCount)
     int index = static_cast<int>(keptCount);
     while (index < sprite.numChildren()) {
         const std::shared_ptr<DisplayObject> child = sprite.getChildAt(index);
-        if (!child || !createdChildren_.contains(child.get())) {
+        if (!child || !instancesByChild_.contains(child.get())) {
             // Children this timeline did not create stay, above its own.
             ++index;
             continue;
@@ -325,13 +360,6 @@ void AnimTimeline::_updateInstanceFields() {
             }
         }
     }
-}
-
-int AnimTimeline::_sortDepths(const FrameSymbolInstancePtr& a, const FrameSymbolInstancePtr& b) {
-    // Depths span the whole 32-bit range, so the difference is taken wide and then clamped.
-    const std::int64_t difference = static_cast<std::int64_t>(a->depth) - static_cast<std::int64_t>(b->depth);
-    return static_cast<int>(
-        std::clamp<std::int64_t>(difference, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace anim

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "animation/AnimFrameObject.h"
+#include "animation/ChildStack.h"
 #include "animation/FrameSymbolInstance.h"
 #include "animation/Timeline.h"
 
@@ -42,9 +42,10 @@ public:
 enum class PropertyReset { Keep, Reset };
 
 // The timeline of one sprite symbol on one sprite. When attached it creates, once, every child that
-// the symbol's frames place; each time the play-head hands it a frame it works out which of those
-// children belong to the frame, applies the frame objects to them, stacks them by depth, applies
-// masks and removes the children that left.
+// the symbol's frames place; each time the play-head hands it a frame it applies the frame objects
+// between the frame last built and this one, which keeps the stack of children the frame shows up
+// to date. Only when that stack or the sprite's children changed since they were last matched does
+// it stack the children on the sprite and remove those that left; masks are applied on every build.
 class AnimTimeline : public view::display::Timeline {
 public:
     using InstanceMap = std::map<std::int32_t, FrameSymbolInstancePtr>;
@@ -59,8 +60,6 @@ public:
     std::optional<std::vector<FrameSymbolInstancePtr>> _activeInstances;
     // Frame-object id to the child that id places; several ids can share one instance.
     InstanceMap _activeInstancesByFrameObjectID;
-    // Frame-object id to the child placed under that id at the frame last built.
-    InstanceMap _currentInstancesByFrameObjectID;
     std::optional<std::vector<std::string>> _instanceFields;
     // The frame object last applied to each child. Keys are children this timeline keeps alive in
     // _activeInstances; values are frame objects of the symbol it keeps alive.
@@ -85,26 +84,45 @@ public:
                               const AnimFrameObject& frameObject, PropertyReset reset = PropertyReset::Keep);
     // Binds named children to the members of the sprite's class.
     void _updateInstanceFields();
-    // The depth of a minus the depth of b.
-    static int _sortDepths(const FrameSymbolInstancePtr& a, const FrameSymbolInstancePtr& b);
 
 private:
     void createChildren(const std::shared_ptr<view::display::Sprite>& sprite);
+    // Drops what the timeline knows of its created and stacked children.
+    void forgetChildren();
     void createChild(int frame, const AnimFrameObject& frameObject);
-    // The children placed at the frame last applied, each once, bottom first.
-    std::vector<FrameSymbolInstancePtr> currentInstancesByDepth() const;
     bool isLoopBackToStaticFirstFrame(int currentFrame) const;
     void applyFrames(int start, int currentFrame);
-    void stackChildren(view::display::Sprite& sprite, const std::vector<FrameSymbolInstancePtr>& current,
-                       const std::vector<FrameSymbolInstancePtr>& masks);
-    void copyScale9Graphics(view::display::Sprite& sprite, const std::vector<FrameSymbolInstancePtr>& current);
+    // Whether the stack or the sprite's children changed since the stack was last put on the sprite.
+    bool stackedChildrenOutdated(const view::display::Sprite& sprite) const;
+    // Puts the stack's children at the bottom of the sprite, in order; the sprite's other children
+    // end up above them, in the order they had.
+    void stackChildren(view::display::Sprite& sprite);
+    // Moves the sprite's children at `position` that the stack does not hold to the top, until the
+    // one the stack wants there (already a child, further up) comes down to it.
+    void liftUnstackedChildren(view::display::Sprite& sprite, int position, const view::display::DisplayObject& wanted);
+    bool isStacked(const view::display::DisplayObject& child) const;
+    // For each stacked child, the mask it gets from the timeline (or null); worked out again only
+    // when the stack changed.
+    const std::vector<const FrameSymbolInstance*>& masking();
+    void applyMasks();
+    void copyScale9Graphics(view::display::Sprite& sprite);
     void removeChildrenThatLeft(view::display::Sprite& sprite, std::size_t keptCount);
 
     // _activeInstances by symbol and depth, the first created of each pair.
     using SymbolAtDepth = std::pair<std::int32_t, std::int32_t>;
     std::map<SymbolAtDepth, FrameSymbolInstancePtr> instancesBySymbolAndDepth_;
-    // The display objects of _activeInstances, to tell this timeline's children from foreign ones.
-    std::unordered_set<const view::display::DisplayObject*> createdChildren_;
+    // The display objects of _activeInstances and their instances, to tell this timeline's children
+    // from foreign ones.
+    std::unordered_map<const view::display::DisplayObject*, const FrameSymbolInstance*> instancesByChild_;
+    // The children placed at the frame last applied.
+    ChildStack stack_;
+    // The stack's revision and the sprite's child-list revision when the stack was last put on the
+    // sprite; none before that.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> stackedRevisions_;
+    std::vector<const FrameSymbolInstance*> masking_;
+    // Whether any stacked child is a mask, and the stack revision masking_ was worked out for.
+    bool stackHasMasks_ = false;
+    std::optional<std::uint64_t> maskingRevision_;
 };
 
 }  // namespace anim

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +243,52 @@ TEST_F(AnimTimelineTest, AChildUnderTwoIdsKeepsItsFirstIdsPlaceAmongEqualDepths)
     const auto mask = childOfSymbol(*clip, 12);
     EXPECT_EQ(childOfSymbol(*clip, 10)->mask(), mask);
     EXPECT_EQ(childOfSymbol(*clip, 11)->mask(), mask);
+}
+
+TEST_F(AnimTimelineTest, TheStackFollowsPlacementsAsFramesComeAndGo) {
+    // Ids 1 and 3 hold child 10; id 2 holds child 11 at the same depth. When id 1 goes, child 10
+    // stacks where id 3 puts it, above child 11. Children leaving from the bottom and one arriving
+    // between the others keep the rest in order.
+    const auto clip = clipOf({
+        frame({place(1, 10, 4), place(2, 11, 4), place(4, 12, 1), place(5, 13, 2), place(6, 14, 9)}),
+        frame({place(3, 10, 4)}),
+        frame({remove(1)}),
+        frame({remove(4), remove(5), place(7, 15, 6)}),
+        frame({update(6, R"(,"matrix":[1,0,0,1,5,0])")}),
+    });
+    const auto foreign = view::display::Shape::create();
+    clip->addChild(foreign);
+    const std::vector<std::vector<int>> expected = {
+        {12, 13, 10, 11, 14, 0}, {12, 13, 10, 11, 14, 0}, {12, 13, 11, 10, 14, 0}, {11, 10, 15, 14, 0}, {11, 10, 15, 14, 0}};
+    for (int frameNumber = 1; frameNumber <= 5; ++frameNumber) {
+        clip->gotoAndStop(frameNumber);
+        EXPECT_EQ(childSymbols(*clip), expected[static_cast<std::size_t>(frameNumber - 1)]) << "frame " << frameNumber;
+    }
+    clip->gotoAndStop(1);
+    EXPECT_EQ(childSymbols(*clip), expected[0]) << "back at frame 1";
+}
+
+TEST_F(AnimTimelineTest, AFrameThatChangesNoPlacementStillMendsWhatOtherCodeChanged) {
+    struct Case {
+        std::string name;
+        std::function<void(MovieClip&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"child taken away", [](MovieClip& clip) { clip.removeChildAt(0); }},
+        {"child moved up", [](MovieClip& clip) { clip.setChildIndex(clip.getChildAt(0), 2); }},
+        {"foreign child put below", [](MovieClip& clip) { clip.addChildAt(view::display::Shape::create(), 0); }},
+        {"mask taken off", [](MovieClip& clip) { clip.getChildAt(1)->setMask(nullptr); }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto clip = clipOf({frame({place(1, 10, 1, R"(,"clipDepth":2)"), place(2, 11, 2), place(3, 12, 3)}),
+                                  frame({update(3, R"(,"matrix":[1,0,0,1,5,0])")})});
+        testCase.change(*clip);
+        clip->gotoAndStop(2);
+        const std::vector<int> symbols = childSymbols(*clip);
+        EXPECT_EQ(std::vector<int>(symbols.begin(), symbols.begin() + 3), (std::vector<int>{10, 11, 12}));
+        EXPECT_EQ(clip->getChildAt(1)->mask(), clip->getChildAt(0));
+    }
 }
 
 TEST_F(AnimTimelineTest, Scale9SpriteCopiesItsLowestShapeAndKeepsItsChildren) {

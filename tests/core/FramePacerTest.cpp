@@ -36,6 +36,17 @@ TEST(FramePacer, TellsHowLongToSleepAndStartsAfreshAfterFallingBehind) {
     EXPECT_EQ(pacer.millisecondsUntilDue(600), 34);
 }
 
+TEST(FramePacer, ANewRateMovesThePendingFrame) {
+    FramePacer pacer(1);
+    pacer.frameRan(0);
+    pacer.setFrameRate(10);
+    EXPECT_EQ(pacer.millisecondsUntilDue(40), 60) << "due 100 ms after the last frame, not 1 s";
+    pacer.frameRan(100);
+    pacer.setFrameRate(4);
+    EXPECT_FALSE(pacer.due(300));
+    EXPECT_TRUE(pacer.due(350));
+}
+
 TEST(FramePacer, RatesThatCannotBeUsedCountAsOneFramePerSecond) {
     for (const double rate : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN()}) {
         FramePacer pacer(rate);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "kit/core/app/MainQueue.h"
+#include "kit/core/app/QuitSignals.h"
 #include "kit/core/ui/Window.h"
 #include "kit/core/ui/WindowAttributes.h"
 
@@ -41,6 +42,7 @@ void Application::createWindow(const RecordPtr& attributes) {
 
 int Application::exec() {
     currentSlot() = this;
+    const QuitSignals quitSignals;
     running_ = true;
     exitCode_ = 0;
     while (running_) {
@@ -72,12 +74,12 @@ std::int64_t Application::millisecondsUntilNextFrame() const {
 }
 
 void Application::handleEvents() {
-    if (!window) return;
+    // Without a window SDL's queue still carries the quit event of SIGINT and SIGTERM.
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             quit(0);
-        else
+        else if (window)
             window->handleEvent(event);
     }
 }

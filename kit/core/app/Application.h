@@ -23,7 +23,7 @@ namespace core::app {
 // application current too. The main loop runs on the calling thread: each turn handles the window's
 // input, drains the main-thread queue and, when a frame is due at the window's frame rate, runs a
 // frame; between frames it sleeps, so a still program costs next to no processor time. Closing the
-// window, SIGINT and SIGTERM end the loop with exit code 0.
+// window, SIGINT and SIGTERM end the loop with exit code 0, with a window or without one.
 class Application {
 public:
     explicit Application(std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
@@ -68,6 +68,8 @@ protected:
     // One frame of the program; the display layer draws here.
     virtual void frame() {}
     FramePacer& pacer() { return pacer_; }
+    // Frames from now on come at this rate.
+    void setFrameRate(double frameRate) { pacer_.setFrameRate(frameRate); }
 
 private:
     void handleEvents();

@@ -7,7 +7,9 @@ namespace core::app {
 
 void FramePacer::setFrameRate(double frameRate) {
     const double rate = frameRate > 0 ? std::clamp(frameRate, 0.01, 1e6) : 1.0;
-    period_ = std::llround(1e6 / rate);
+    const std::int64_t period = std::llround(1e6 / rate);
+    if (started_) next_ += period - period_;
+    period_ = period;
 }
 
 std::int64_t FramePacer::millisecondsUntilDue(std::int64_t now) const {

@@ -14,7 +14,8 @@ public:
     explicit FramePacer(double frameRate) { setFrameRate(frameRate); }
 
     // Rates at or below 0 (or not a number) count as 1 frame per second; others are kept within
-    // 0.01 to a million.
+    // 0.01 to a million. A new rate moves the pending frame to one new period after the frame that
+    // was due last.
     void setFrameRate(double frameRate);
     double frameRate() const { return 1e6 / static_cast<double>(period_); }
 

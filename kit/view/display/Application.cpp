@@ -8,10 +8,13 @@
 namespace view::display {
 
 Application::Application(std::shared_ptr<const core::app::Clock> clock)
-    : core::app::Application(std::move(clock)), renderer_(std::make_unique<render::FrameRenderer>()) {}
+    : core::app::Application(std::move(clock)),
+      frameRateListener_([this](double frameRate) { setFrameRate(frameRate); }),
+      renderer_(std::make_unique<render::FrameRenderer>()) {}
 
 Application::~Application() {
     if (window) window->setListener(nullptr);
+    if (stage_) stage_->onFrameRateChange.remove(frameRateListener_);
 }
 
 Application* Application::current() {
@@ -19,10 +22,12 @@ Application* Application::current() {
 }
 
 void Application::createWindow(const core::RecordPtr& attributes) {
+    if (stage_) stage_->onFrameRateChange.remove(frameRateListener_);
     core::app::Application::createWindow(attributes);
     stage_ = Stage::create(clock(), window->width(), window->height());
     stage_->setColor(window->background());
     stage_->setFrameRate(window->frameRate());
+    stage_->onFrameRateChange.add(frameRateListener_);
     stage_->setWindow(window);
     input_ = std::make_unique<StageInput>(stage_, *window);
     window->setListener(input_.get());

@@ -16,7 +16,7 @@ class StageInput;
 // The kit application with a stage in its window.
 //
 // createWindow makes the window and its stage (the window's size, frame rate and the render
-// context's background colour). Each frame of the main loop: the window's input has reached the
+// context's background colour); the stage's frame rate, when changed, paces the main loop's frames. Each frame of the main loop: the window's input has reached the
 // stage, due timers fire and the stage dispatches its frame events and advances its clips
 // (Stage::step); then the stage is drawn and shown in the window, but only when something on it
 // changed since the last frame shown.
@@ -38,6 +38,8 @@ protected:
 
 private:
     std::shared_ptr<Stage> stage_;
+    // Tells the frame pacing the stage's rate; taken off the stage with the application.
+    core::Callback<void(double)> frameRateListener_;
     std::unique_ptr<StageInput> input_;
     std::unique_ptr<render::FrameRenderer> renderer_;
 };

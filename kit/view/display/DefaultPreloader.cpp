@@ -28,13 +28,29 @@ void DefaultPreloader::_initialize() {
     Sprite::_initialize();
     auto self = std::static_pointer_cast<DefaultPreloader>(shared_from_this());
     addEventListener(events::Event::ADDED_TO_STAGE, Listener::bind(self, &DefaultPreloader::addedToStage));
+    addEventListener(events::Event::REMOVED_FROM_STAGE, Listener::bind(self, &DefaultPreloader::removedFromStage));
     addEventListener(events::Event::ENTER_FRAME, Listener::bind(self, &DefaultPreloader::enterFrame));
 }
 
+Listener DefaultPreloader::resizeListener() {
+    return Listener::bind(std::static_pointer_cast<DefaultPreloader>(shared_from_this()),
+                          &DefaultPreloader::stageResized);
+}
+
 void DefaultPreloader::addedToStage(events::Event&) {
-    auto self = std::static_pointer_cast<DefaultPreloader>(shared_from_this());
-    stage()->addEventListener(events::Event::RESIZE, Listener::bind(self, &DefaultPreloader::stageResized));
+    if (!finished_) stage()->addEventListener(events::Event::RESIZE, resizeListener());
     redraw();
+}
+
+void DefaultPreloader::removedFromStage(events::Event&) {
+    // Still on the stage while this runs.
+    if (const auto onStage = stage()) onStage->removeEventListener(events::Event::RESIZE, resizeListener());
+}
+
+void DefaultPreloader::stopListening() {
+    const auto self = std::static_pointer_cast<DefaultPreloader>(shared_from_this());
+    removeEventListener(events::Event::ENTER_FRAME, Listener::bind(self, &DefaultPreloader::enterFrame));
+    if (const auto onStage = stage()) onStage->removeEventListener(events::Event::RESIZE, resizeListener());
 }
 
 void DefaultPreloader::stageResized(events::Event&) {
@@ -69,6 +85,7 @@ void DefaultPreloader::enterFrame(events::Event&) {
 void DefaultPreloader::finish() {
     finished_ = true;
     setAlpha(0);
+    stopListening();
     onFinished.dispatch();
 }
 

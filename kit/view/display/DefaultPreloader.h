@@ -15,7 +15,8 @@ namespace view::display {
 
 // The kit's progress display: a bar centred on the stage, outlined and filled by loaded / total in a
 // colour that reads on the stage's colour (dark on light stages, light on dark ones). When loading
-// is done it fades out over FADE_MILLISECONDS of the stage's clock, then reports onFinished.
+// is done it fades out over FADE_MILLISECONDS of the stage's clock, then reports onFinished. Once
+// finished, or off the stage, it leaves no listener on the stage.
 class DefaultPreloader : public Sprite {
 public:
     static constexpr int BAR_MAX_WIDTH = 300;
@@ -44,6 +45,10 @@ private:
     void redraw();
     void stageResized(events::Event& event);
     void addedToStage(events::Event& event);
+    void removedFromStage(events::Event& event);
+    // Stops following the stage's size and frames.
+    void stopListening();
+    Listener resizeListener();
     void enterFrame(events::Event& event);
     void finish();
 

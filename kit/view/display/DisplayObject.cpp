@@ -33,6 +33,7 @@ std::pair<double, double> cosineAndSine(double degrees) {
 
 DisplayObject::~DisplayObject() {
     if (mask_) --mask_->maskUsers_;
+    if (const auto onStage = stage_.lock()) leaveFrameEvents(*onStage);
 }
 
 void DisplayObject::setX(double x) {
@@ -257,8 +258,45 @@ void DisplayObject::setOwner(DisplayObject& object, const std::shared_ptr<Displa
 }
 
 void DisplayObject::setStageBelow(const std::shared_ptr<Stage>& stage) {
-    stage_ = stage;
+    const std::shared_ptr<Stage> previous = stage_.lock();
+    if (previous != stage) {
+        if (previous) leaveFrameEvents(*previous);
+        stage_ = stage;
+        if (stage) joinFrameEvents(*stage);
+    }
     for (const auto& child : displayedChildren()) child->setStageBelow(stage);
+}
+
+void DisplayObject::joinFrameEvents(Stage& stage) {
+    for (const char* type : FrameEventListeners::TYPES) {
+        if (hasEventListener(type)) stage.frameEventListeners().add(type, *this);
+    }
+}
+
+void DisplayObject::leaveFrameEvents(Stage& stage) {
+    for (const char* type : FrameEventListeners::TYPES) stage.frameEventListeners().remove(type, *this);
+}
+
+void DisplayObject::firstListenerAdded(const std::string& type) {
+    if (!FrameEventListeners::isFrameEvent(type)) return;
+    if (const auto onStage = stage()) onStage->frameEventListeners().add(type, *this);
+}
+
+void DisplayObject::lastListenerRemoved(const std::string& type) {
+    if (!FrameEventListeners::isFrameEvent(type)) return;
+    if (const auto onStage = stage()) onStage->frameEventListeners().remove(type, *this);
+}
+
+std::vector<std::size_t> DisplayObject::treePath() const {
+    std::vector<std::size_t> path;
+    const DisplayObject* object = this;
+    for (auto owner = owner_.lock(); owner; object = owner.get(), owner = owner->owner_.lock()) {
+        const auto shown = owner->displayedChildren();
+        const auto found = std::ranges::find_if(shown, [object](const auto& child) { return child.get() == object; });
+        path.push_back(static_cast<std::size_t>(found - shown.begin()));
+    }
+    std::ranges::reverse(path);
+    return path;
 }
 
 void DisplayObject::collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& objects) {

@@ -119,6 +119,10 @@ public:
     bool changedItselfSinceRender() const { return changed_ || contentChangedSinceRender(); }
     void markRendered();
 
+    // Where this object stands in its tree: its index among what its owner shows, and so on up to
+    // the root, root first. Paths in lexicographic order are objects in tree order.
+    std::vector<std::size_t> treePath() const;
+
     // One frame step: advance clips, from this object down, in child order.
     virtual void _enterFrame(int deltaMilliseconds);
     // Stops every movie clip from this object down.
@@ -136,10 +140,14 @@ protected:
     void markChanged() { changed_ = true; }
 
     std::vector<std::shared_ptr<events::EventDispatcher>> propagationPath(const events::Event& event) const override;
+    // Frame-event listeners are known to the stage the object is on.
+    void firstListenerAdded(const std::string& type) override;
+    void lastListenerRemoved(const std::string& type) override;
 
     // Links a shown object below this one (a child, a button state) or unlinks it with null.
     static void setOwner(DisplayObject& object, const std::shared_ptr<DisplayObject>& owner);
-    // Sets the stage of this object and everything it shows.
+    // Sets the stage of this object and everything it shows, moving their frame-event listeners
+    // from the stage they were on to the new one.
     void setStageBelow(const std::shared_ptr<Stage>& stage);
     // This object and everything it shows, top-down, for broadcasting an event to them.
     void collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& objects);
@@ -152,6 +160,9 @@ private:
     friend class SimpleButton;
 
     void rebuildLinearPart();
+    // Enters or withdraws this object's frame-event listeners at a stage.
+    void joinFrameEvents(Stage& stage);
+    void leaveFrameEvents(Stage& stage);
     // A copy of displayedChildren(), for walks whose steps may add or remove children.
     std::vector<std::shared_ptr<DisplayObject>> displayedChildrenSnapshot() const;
 

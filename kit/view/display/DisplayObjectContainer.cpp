@@ -54,6 +54,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
 
     const std::size_t position = std::min(static_cast<std::size_t>(index), children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(position), child);
+    ++childListRevision_;
     setOwner(*child, shared_from_this());
     markChanged();
 
@@ -81,6 +82,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
     const std::size_t position = indexOf(*child);
     if (position == children_.size()) return child;
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(position));
+    ++childListRevision_;
     setOwner(*child, nullptr);
     child->setStageBelow(nullptr);
     markChanged();
@@ -123,7 +125,9 @@ void DisplayObjectContainer::moveChild(std::size_t from, std::size_t to) {
         std::rotate(begin + static_cast<std::ptrdiff_t>(to), begin + static_cast<std::ptrdiff_t>(from),
                     begin + static_cast<std::ptrdiff_t>(from) + 1);
     }
+    ++childListRevision_;
     markChanged();
+    if (const auto onStage = stage()) onStage->frameEventListeners().orderChanged();
 }
 
 }  // namespace view::display

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     void setMouseChildren(bool enabled) { mouseChildren_ = enabled; }
 
     std::span<const std::shared_ptr<DisplayObject>> displayedChildren() const override { return children_; }
+    // Counts the changes of the list of children (additions, removals, moves): when it reads the
+    // same, the list is the same.
+    std::uint64_t childListRevision() const { return childListRevision_; }
 
 protected:
     DisplayObjectContainer() = default;
@@ -54,6 +58,7 @@ private:
     void moveChild(std::size_t from, std::size_t to);
 
     std::vector<std::shared_ptr<DisplayObject>> children_;
+    std::uint64_t childListRevision_ = 0;
     bool mouseChildren_ = true;
 };
 

@@ -33,6 +33,12 @@ void Stage::resize(int width, int height) {
     dispatchEvent(events::Event(events::Event::RESIZE));
 }
 
+void Stage::setFrameRate(double frameRate) {
+    if (frameRate_ == frameRate) return;
+    frameRate_ = frameRate;
+    onFrameRateChange.dispatch(frameRate);
+}
+
 void Stage::setColor(std::uint32_t color) {
     if (color_ == color) return;
     color_ = color;
@@ -55,9 +61,8 @@ void Stage::step() {
 }
 
 void Stage::broadcast(const char* type) {
-    std::vector<std::shared_ptr<DisplayObject>> objects;
-    collectSubtree(objects);
-    for (const auto& object : objects) {
+    for (const auto& object : frameEventListeners_.inTreeOrder(type)) {
+        // A listener before it may have taken its listeners away.
         if (object->hasEventListener(type)) object->dispatchEvent(events::Event(type));
     }
 }

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "kit/core/app/Clock.h"
+#include "kit/core/app/Event.h"
 #include "kit/view/display/DisplayObjectContainer.h"
+#include "kit/view/display/FrameEventListeners.h"
 #include "kit/view/geom/Point.h"
 
 namespace core::ui {
@@ -27,6 +29,8 @@ namespace view::display {
 // first, then the tree top-down), and then the tree advances by the milliseconds since the previous
 // step, so an "enterFrame" listener sees the frame reached in the step before. Last, when the tree
 // changed, the pointer's target is found again (a still pointer may now be over something else).
+// The listeners of a frame event are those on the stage when its dispatch begins; an object that
+// gains its first listener of that event during the dispatch hears it from the next step on.
 //
 // Pointer input arrives in window coordinates; stage coordinates are window coordinates times the
 // scale factor. The stage finds the target (see findPointerTarget; the stage itself when nothing else
@@ -46,7 +50,9 @@ public:
     std::uint32_t color() const { return color_; }
     void setColor(std::uint32_t color);
     double frameRate() const { return frameRate_; }
-    void setFrameRate(double frameRate) { frameRate_ = frameRate; }
+    // Takes the new rate and tells onFrameRateChange (the application's frame pacing) when it differs.
+    void setFrameRate(double frameRate);
+    core::app::Event<void(double)> onFrameRateChange;
     // Stage pixels per window coordinate unit.
     double scaleFactor() const { return scaleFactor_; }
     void setScaleFactor(double scaleFactor) { scaleFactor_ = scaleFactor; }
@@ -60,6 +66,8 @@ public:
     void setWindow(const std::shared_ptr<core::ui::Window>& window) { window_ = window; }
 
     const std::shared_ptr<utils::TimerScheduler>& timers() const { return timers_; }
+    // The objects on this stage that listen to frame events.
+    FrameEventListeners& frameEventListeners() { return frameEventListeners_; }
     std::int64_t now() const { return clock_->milliseconds(); }
 
     // One frame step; see above.
@@ -110,6 +118,7 @@ private:
     std::shared_ptr<const core::app::Clock> clock_;
     std::weak_ptr<core::ui::Window> window_;
     std::shared_ptr<utils::TimerScheduler> timers_;
+    FrameEventListeners frameEventListeners_;
     std::int64_t lastStepTime_;
     int width_;
     int height_;

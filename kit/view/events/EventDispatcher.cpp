@@ -14,6 +14,7 @@ void EventDispatcher::addEventListener(const std::string& type, Listener listene
     auto position = std::find_if(list.begin(), list.end(),
                                  [&](const auto& registration) { return registration->priority < priority; });
     list.insert(position, std::make_shared<Registration>(Registration{std::move(listener), useCapture, priority}));
+    if (list.size() == 1) firstListenerAdded(type);
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const Listener& listener, bool useCapture) {
@@ -24,7 +25,9 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
         if (matches) registration->removed = true;
         return matches;
     });
-    if (found->second.empty()) registrations_.erase(found);
+    if (!found->second.empty()) return;
+    registrations_.erase(found);
+    lastListenerRemoved(type);
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {

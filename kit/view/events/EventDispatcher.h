@@ -42,6 +42,9 @@ public:
 protected:
     // The objects above this one that the event passes, nearest first; kept alive for the dispatch.
     virtual std::vector<std::shared_ptr<EventDispatcher>> propagationPath(const Event& event) const;
+    // Told when this object gains its first listener of a type, and when it loses its last one.
+    virtual void firstListenerAdded(const std::string& /*type*/) {}
+    virtual void lastListenerRemoved(const std::string& /*type*/) {}
 
 private:
     struct Registration {

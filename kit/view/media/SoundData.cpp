@@ -22,9 +22,13 @@ void SoundData::whenReady(std::function<void()> then) {
     }
     waiting_.push_back(std::move(then));
     if (std::exchange(converting_, true)) return;
-    core::app::Worker::instance().run([self = shared_from_this(), buffer = buffer_, format = format_] {
+    // The worker holds the sound data only weakly, so its last owner always lets go of it on the main
+    // thread; a sound data dropped meanwhile drops the converted samples too.
+    core::app::Worker::instance().run([weak = weak_from_this(), buffer = buffer_, format = format_] {
         MixerPcm pcm = convertForMixer(buffer, format);
-        core::app::MainQueue::instance().post([self, pcm = std::move(pcm)] { self->finishConversion(pcm); });
+        core::app::MainQueue::instance().post([weak, pcm = std::move(pcm)] {
+            if (const auto self = weak.lock()) self->finishConversion(pcm);
+        });
     });
 }
 

@@ -13,7 +13,8 @@ namespace view::media {
 // The audio of one sound, shared by the sound and its channels: the decoded buffer and its samples
 // in the mixer's format. A buffer already in that format is ready at once; any other is converted
 // on the worker thread, once, when it is first needed, so that resampling a long piece of music
-// never holds up the frame loop. Main thread only.
+// never holds up the frame loop. Main thread only: the conversion does not keep it alive, so it is
+// always released on the main thread.
 class SoundData : public std::enable_shared_from_this<SoundData> {
 public:
     SoundData(core::media::AudioBufferPtr buffer, const AudioFormat& format);

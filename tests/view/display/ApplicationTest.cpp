@@ -76,6 +76,19 @@ TEST_F(ApplicationTest, FramesRunAtTheFrameRateOnTheClock) {
     EXPECT_EQ(application.millisecondsUntilNextFrame(), 33);
 }
 
+TEST_F(ApplicationTest, TheStagesFrameRatePacesTheFrames) {
+    std::vector<std::int64_t> frames;
+    stage->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        frames.push_back(clock->milliseconds());
+        if (frames.size() == 2) stage->setFrameRate(10);
+    });
+    for (int millisecond = 0; millisecond <= 300; ++millisecond) {
+        application.update();
+        clock->advance(1);
+    }
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 34, 134, 234}));
+}
+
 TEST_F(ApplicationTest, DrawsOnlyWhenSomethingChanged) {
     EXPECT_TRUE(application.update());
     EXPECT_EQ(presented(), 1u);

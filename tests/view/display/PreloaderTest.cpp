@@ -9,6 +9,7 @@
 #include "kit/view/display/Preloader.h"
 #include "kit/view/display/Sprite.h"
 #include "kit/view/display/Stage.h"
+#include "kit/view/events/Event.h"
 #include "kit/view/render/FrameRenderer.h"
 
 namespace view::display {
@@ -93,10 +94,20 @@ TEST_F(PreloaderTest, CompletesOnceTheFadeHasFinishedAndLeavesTheStage) {
     EXPECT_EQ(completions, (std::vector<std::int64_t>{1300}));
     EXPECT_TRUE(preloader->complete());
     EXPECT_EQ(stage->numChildren(), 0);
+    EXPECT_FALSE(stage->hasEventListener(events::Event::RESIZE)) << "the display leaves no listener behind";
+    EXPECT_FALSE(display->hasEventListener(events::Event::ENTER_FRAME));
 
     preloader->start();
     stepTo(2000);
     EXPECT_EQ(completions.size(), 1u);
+}
+
+TEST_F(PreloaderTest, ADisplayTakenOffTheStageStopsFollowingItsSize) {
+    stage->removeChild(display);
+    EXPECT_FALSE(stage->hasEventListener(events::Event::RESIZE));
+    stage->addChild(display);
+    stage->resize(100, 50);
+    EXPECT_EQ(pixel(20, 21), DefaultPreloader::barColorFor(0xFFFFFF)) << "back on the stage, it follows it again";
 }
 
 TEST(Preloader, WithoutAStageItCompletesAtOnce) {

@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/view/display/MovieClip.h"
+#include "kit/view/display/SimpleButton.h"
 #include "kit/view/display/Sprite.h"
+#include "kit/view/events/MouseEvent.h"
 #include "kit/view/events/TimerEvent.h"
 #include "kit/view/utils/Timer.h"
 #include "kit/view/utils/TimerScheduler.h"
@@ -17,6 +20,7 @@ namespace view::display {
 namespace {
 
 using events::Event;
+using events::EventDispatcher;
 
 // A timeline that only records the steps it is given.
 class RecordingTimeline : public TimelineInterface {
@@ -83,6 +87,94 @@ TEST_F(StageTest, FrameStepFiresTimersThenFrameEventsThenAdvancesTheTree) {
     clock->advance(17);
     stage->step();
     EXPECT_EQ(log.back(), "clip advances 17") << "the delta is the time since the previous step";
+}
+
+// Named sprites on the stage whose "enterFrame" listeners write their names.
+class StageFrameListenersTest : public StageTest {
+protected:
+    std::shared_ptr<Sprite> sprite(const std::string& name) {
+        auto made = Sprite::create();
+        made->setName(name);
+        made->addEventListener(Event::ENTER_FRAME, hear(name));
+        return made;
+    }
+
+    // One listener per name, so that it can be taken away again.
+    const EventDispatcher::Listener& hear(const std::string& name) {
+        auto found = listeners.find(name);
+        if (found == listeners.end()) {
+            found = listeners.emplace(name, [this, name](Event&) { log.push_back(name); }).first;
+        }
+        return found->second;
+    }
+
+    std::vector<std::string> step() {
+        log.clear();
+        clock->advance(33);
+        stage->step();
+        return log;
+    }
+
+    std::map<std::string, EventDispatcher::Listener> listeners;
+};
+
+TEST_F(StageFrameListenersTest, ListenersHearFrameEventsInTreeOrderAsTheTreeChanges) {
+    // Listeners come in out of tree order: the deeper ones first.
+    const auto a = Sprite::create();
+    const auto a1 = sprite("a1");
+    const auto a2 = sprite("a2");
+    a->addChild(a1);
+    a->addChild(a2);
+    stage->addChild(a);
+    const auto b = sprite("b");
+    stage->addChild(b);
+    a->addEventListener(Event::ENTER_FRAME, hear("a"));
+    stage->addEventListener(Event::ENTER_FRAME, hear("stage"));
+    EXPECT_EQ(step(), (std::vector<std::string>{"stage", "a", "a1", "a2", "b"}));
+
+    stage->setChildIndex(b, 0);
+    EXPECT_EQ(step(), (std::vector<std::string>{"stage", "b", "a", "a1", "a2"}));
+    b->addChild(a2);
+    a->addChildAt(sprite("a0"), 0);
+    EXPECT_EQ(step(), (std::vector<std::string>{"stage", "b", "a2", "a", "a0", "a1"}));
+
+    // Leaving the stage, losing the last listener, or leaving and coming back.
+    stage->removeChild(b);
+    a->removeEventListener(Event::ENTER_FRAME, hear("a"));
+    a->removeChild(a1);
+    a->addChild(a1);
+    EXPECT_EQ(step(), (std::vector<std::string>{"stage", "a0", "a1"}));
+    stage->addChild(b);
+    EXPECT_EQ(step(), (std::vector<std::string>{"stage", "a0", "a1", "b", "a2"}));
+}
+
+TEST_F(StageFrameListenersTest, OnlyTheShownStateOfAButtonHears) {
+    const auto up = sprite("up");
+    const auto over = sprite("over");
+    const auto button = SimpleButton::create(up, over);
+    stage->addChild(button);
+    EXPECT_EQ(step(), (std::vector<std::string>{"up"}));
+    button->dispatchEvent(events::MouseEvent(events::MouseEvent::MOUSE_OVER, {}, {}));
+    EXPECT_EQ(step(), (std::vector<std::string>{"over"}));
+}
+
+TEST_F(StageFrameListenersTest, WhatListenersChangeDuringADispatch) {
+    const auto first = sprite("first");
+    const auto leaving = sprite("leaving");
+    const auto silenced = sprite("silenced");
+    const auto late = Sprite::create();
+    for (const auto& object : {first, leaving, silenced, late}) stage->addChild(object);
+    first->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        if (!leaving->parent()) return;
+        // Taken off the stage now, it still hears this step's event.
+        stage->removeChild(leaving);
+        silenced->removeEventListener(Event::ENTER_FRAME, hear("silenced"));
+        // A first listener and a new object on the stage hear from the next step on.
+        late->addEventListener(Event::ENTER_FRAME, hear("late"));
+        stage->addChild(sprite("added"));
+    });
+    EXPECT_EQ(step(), (std::vector<std::string>{"first", "leaving"}));
+    EXPECT_EQ(step(), (std::vector<std::string>{"first", "late", "added"}));
 }
 
 TEST_F(StageTest, EnterFrameListenersSeeTheFrameOfThePreviousStep) {
