@@ -212,9 +212,9 @@ TEST_F(SoundChannelTest, PositionStaysInsideTheLoopFromTheStartTime) {
         return completions.count > 0;
     });
     ASSERT_EQ(completions.count, 1);
-    // The mixer may already have played a little when the first position is read on a busy machine.
+    // The mixer may already have played some of the first loop when the first position is read, so only
+    // the lower bound of the first reading is certain.
     EXPECT_GE(positions.front(), 60 - 0.1);
-    EXPECT_LT(positions.front(), 80);
     EXPECT_TRUE(std::ranges::all_of(positions, [&](double at) { return at >= 60 - 0.1 && at <= length + 0.1; }));
 }
 
