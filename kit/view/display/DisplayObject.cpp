@@ -155,9 +155,16 @@ geom::ColorTransform DisplayObject::concatenatedColorTransform() const {
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
     if (mask_ == mask) return;
-    if (mask_) --mask_->maskUsers_;
+    // An object starting or ceasing to serve as a mask is drawn differently.
+    if (mask_) {
+        --mask_->maskUsers_;
+        mask_->markChanged();
+    }
     mask_ = std::move(mask);
-    if (mask_) ++mask_->maskUsers_;
+    if (mask_) {
+        ++mask_->maskUsers_;
+        mask_->markChanged();
+    }
     markChanged();
 }
 
@@ -227,9 +234,36 @@ bool DisplayObject::changedSinceRender() const {
 
 void DisplayObject::markRendered() {
     changed_ = false;
+    changeMarkedBelow_ = false;
+    markedChildren_.clear();
     markContentRendered();
     if (mask_ && mask_->owner_.expired()) mask_->markRendered();
     for (const auto& child : displayedChildren()) child->markRendered();
+}
+
+void DisplayObject::markChangesRendered() {
+    changed_ = false;
+    changeMarkedBelow_ = false;
+    markContentRendered();
+    if (mask_ && mask_->owner_.expired()) mask_->markRendered();
+    const std::vector<std::weak_ptr<DisplayObject>> marked = std::move(markedChildren_);
+    markedChildren_.clear();
+    for (const auto& weakChild : marked) {
+        const auto child = weakChild.lock();
+        if (child && child->changeMarkedBelow_ && child->owner_.lock().get() == this) child->markChangesRendered();
+    }
+}
+
+// A marked object is listed with the object showing it, which is marked in turn.
+void DisplayObject::markChangeBelow() {
+    if (changeMarkedBelow_) return;
+    changeMarkedBelow_ = true;
+    if (const auto owner = owner_.lock()) owner->noteMarkedChild(*this);
+}
+
+void DisplayObject::noteMarkedChild(DisplayObject& child) {
+    markedChildren_.push_back(child.weak_from_this());
+    markChangeBelow();
 }
 
 std::vector<std::shared_ptr<DisplayObject>> DisplayObject::displayedChildrenSnapshot() const {
@@ -254,7 +288,9 @@ std::vector<std::shared_ptr<events::EventDispatcher>> DisplayObject::propagation
 
 void DisplayObject::setOwner(DisplayObject& object, const std::shared_ptr<DisplayObject>& owner) {
     object.owner_ = owner;
-    object.markChanged();
+    object.changed_ = true;
+    object.changeMarkedBelow_ = true;
+    if (owner) owner->noteMarkedChild(object);
 }
 
 void DisplayObject::setStageBelow(const std::shared_ptr<Stage>& stage) {

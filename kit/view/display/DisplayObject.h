@@ -119,6 +119,20 @@ public:
     bool changedItselfSinceRender() const { return changed_ || contentChangedSinceRender(); }
     void markRendered();
 
+    // Whether this object or one it shows was marked changed since its marks were last cleared: by its
+    // properties, its child list or its drawing. A change that is only counted (bitmap pixels, a bitmap
+    // fill, a caret's blink, a mask outside the tree) is marked once markContentChanged() is called.
+    // A marked object is also marked in the object that shows it, up to the root.
+    bool changeMarkedBelow() const { return changeMarkedBelow_; }
+    // The objects shown here that were marked since the marks were cleared, each at least once; some
+    // may have been removed since, or gone.
+    const std::vector<std::weak_ptr<DisplayObject>>& markedChildren() const { return markedChildren_; }
+    // Marks a change of this object's content or mask made elsewhere (its drawing, or a counted change
+    // found by changedItselfSinceRender()), so that markChangesRendered() reaches it.
+    void markContentChanged() { markChangeBelow(); }
+    // markRendered() along the marked objects only: counted changes elsewhere stay counted.
+    void markChangesRendered();
+
     // Where this object stands in its tree: its index among what its owner shows, and so on up to
     // the root, root first. Paths in lexicographic order are objects in tree order.
     std::vector<std::size_t> treePath() const;
@@ -137,7 +151,10 @@ protected:
     virtual geom::Rectangle contentBounds() const { return {}; }
     virtual bool contentChangedSinceRender() const { return false; }
     virtual void markContentRendered() {}
-    void markChanged() { changed_ = true; }
+    void markChanged() {
+        changed_ = true;
+        markChangeBelow();
+    }
 
     std::vector<std::shared_ptr<events::EventDispatcher>> propagationPath(const events::Event& event) const override;
     // Frame-event listeners are known to the stage the object is on.
@@ -160,6 +177,8 @@ private:
     friend class SimpleButton;
 
     void rebuildLinearPart();
+    void markChangeBelow();
+    void noteMarkedChild(DisplayObject& child);
     // Enters or withdraws this object's frame-event listeners at a stage.
     void joinFrameEvents(Stage& stage);
     void leaveFrameEvents(Stage& stage);
@@ -180,6 +199,8 @@ private:
     bool cacheAsBitmap_ = false;
     std::weak_ptr<DisplayObject> owner_;
     bool changed_ = true;
+    bool changeMarkedBelow_ = true;
+    std::vector<std::weak_ptr<DisplayObject>> markedChildren_;
 };
 
 }  // namespace view::display

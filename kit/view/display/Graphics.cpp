@@ -6,6 +6,7 @@
 
 #include "kit/core/Overloaded.h"
 #include "kit/view/display/BitmapData.h"
+#include "kit/view/display/DisplayObject.h"
 #include "kit/view/display/OutlineHitTest.h"
 
 namespace view::display {
@@ -15,8 +16,13 @@ void Graphics::append(Command command) {
         if (const auto* bitmap = std::get_if<BitmapFill>(&begin->fill)) bitmapFills_.push_back(bitmap->bitmapData);
     }
     commands_.push_back(std::move(command));
+    changed();
+}
+
+void Graphics::changed() {
     ++changeCount_;
     drawing_.reset();
+    if (shownBy_) shownBy_->markContentChanged();
 }
 
 void Graphics::beginFill(std::uint32_t color, double alpha) {
@@ -107,16 +113,14 @@ void Graphics::clear() {
     if (commands_.empty()) return;
     commands_.clear();
     bitmapFills_.clear();
-    ++changeCount_;
-    drawing_.reset();
+    changed();
 }
 
 void Graphics::copyFrom(const Graphics& source) {
     if (&source == this) return;
     commands_ = source.commands_;
     bitmapFills_ = source.bitmapFills_;
-    ++changeCount_;
-    drawing_.reset();
+    changed();
 }
 
 std::uint64_t Graphics::bitmapFillChangeCount() const {

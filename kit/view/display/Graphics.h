@@ -13,6 +13,8 @@
 
 namespace view::display {
 
+class DisplayObject;
+
 // The vector drawing of a shape or sprite: a recorded list of drawing commands, in call order.
 // Fills use the even-odd rule; a fill's open outline is closed back to its start.
 class Graphics {
@@ -97,15 +99,20 @@ public:
     std::uint64_t changeCount() const { return changeCount_; }
     // Grows whenever the pixels of a bitmap that fills part of this drawing change.
     std::uint64_t bitmapFillChangeCount() const;
+    bool hasBitmapFills() const { return !bitmapFills_.empty(); }
+    // The object showing this drawing, told of each change; null when none is.
+    void setShownBy(DisplayObject* object) { shownBy_ = object; }
 
 private:
     void append(Command command);
+    void changed();
 
     std::vector<Command> commands_;
     std::uint64_t changeCount_ = 0;
     // The bitmap data of the bitmap fills among the commands.
     std::vector<std::shared_ptr<BitmapData>> bitmapFills_;
     mutable std::optional<GraphicsDrawing> drawing_;
+    DisplayObject* shownBy_ = nullptr;
 };
 
 }  // namespace view::display

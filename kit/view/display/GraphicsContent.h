@@ -9,10 +9,16 @@
 
 namespace view::display {
 
-// The vector drawing a display object owns, with the change count it showed at the last render.
+// The vector drawing a display object owns, with the change count it showed at the last render. The
+// drawing tells the object of its changes while the object lives.
 class GraphicsContent {
 public:
-    GraphicsContent() : graphics_(std::make_shared<Graphics>()) {}
+    explicit GraphicsContent(DisplayObject& shownBy) : graphics_(std::make_shared<Graphics>()) {
+        graphics_->setShownBy(&shownBy);
+    }
+    ~GraphicsContent() { graphics_->setShownBy(nullptr); }
+    GraphicsContent(const GraphicsContent&) = delete;
+    GraphicsContent& operator=(const GraphicsContent&) = delete;
 
     const std::shared_ptr<Graphics>& graphics() const { return graphics_; }
     geom::Rectangle bounds() const { return graphics_->bounds(); }

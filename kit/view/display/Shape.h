@@ -11,7 +11,7 @@ namespace view::display {
 class Shape : public DisplayObject {
 public:
     static std::shared_ptr<Shape> create() { return construct<Shape>(); }
-    Shape() = default;
+    Shape() : content_(*this) {}
 
     const std::shared_ptr<Graphics>& graphics() const { return content_.graphics(); }
 

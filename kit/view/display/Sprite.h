@@ -21,7 +21,7 @@ public:
 
     static std::shared_ptr<Sprite> create() { return construct<Sprite>(); }
     // Use create(); constructing directly skips the initialization step.
-    Sprite() = default;
+    Sprite() : content_(*this) {}
 
     const std::shared_ptr<Graphics>& graphics() const { return content_.graphics(); }
     const std::optional<geom::Rectangle>& scale9Grid() const { return scale9Grid_; }

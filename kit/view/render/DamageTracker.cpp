@@ -1,5 +1,6 @@
 #include "kit/view/render/DamageTracker.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "kit/view/display/Bitmap.h"
@@ -88,9 +89,95 @@ bool isEditableText(const display::DisplayObject& object) {
     return field && field->type() == text::TextFieldType::INPUT;
 }
 
+// Objects that may change without being marked: their content's changes are counted, or they are
+// clipped by a mask, which moves with its own parents.
+bool changesUnmarked(const display::DisplayObject& object) {
+    if (object.mask()) return true;
+    if (const display::Graphics* graphics = object.contentGraphics(); graphics && graphics->hasBitmapFills())
+        return true;
+    if (const auto* bitmap = dynamic_cast<const display::Bitmap*>(&object)) return bitmap->bitmapData() != nullptr;
+    return dynamic_cast<const text::TextField*>(&object) != nullptr;
+}
+
+void markCountedChangesBelow(display::DisplayObject& object);
+
+// Marks what changed unmarked in an object and its mask, so that it is marked rendered once drawn.
+void markCountedChanges(display::DisplayObject& object) {
+    const auto& mask = object.mask();
+    const bool maskChanged = mask && mask->changedSinceRender();
+    if (!object.changeMarkedBelow() && (maskChanged || object.changedItselfSinceRender())) object.markContentChanged();
+    if (maskChanged) markCountedChangesBelow(*mask);
+}
+
+void markCountedChangesBelow(display::DisplayObject& object) {
+    markCountedChanges(object);
+    for (const auto& child : object.displayedChildren()) markCountedChangesBelow(*child);
+}
+
+// Whether something watched in a record's objects changed, following the watched records only.
+bool watchedChanged(const DrawnObject& record, const display::DisplayObject& object) {
+    if (object.changedItselfSinceRender() || maskMoved(record, object)) return true;
+    const auto children = object.displayedChildren();
+    return std::ranges::any_of(record.watchedChildren, [&](std::size_t index) {
+        const DrawnObject& child = record.children[index];
+        if (index >= children.size() || children[index].get() != child.object) return true;
+        return children[index]->changeMarkedBelow() || watchedChanged(child, *children[index]);
+    });
+}
+
+bool reachesEdge(const PixelRectangle& inner, const PixelRectangle& outer) {
+    if (isEmpty(inner)) return false;
+    return inner.x <= outer.x || inner.y <= outer.y || inner.x + inner.width >= outer.x + outer.width ||
+           inner.y + inner.height >= outer.y + outer.height;
+}
+
+// The record's union of its own and its children's footprints, and what it learns from its children.
+void summarize(DrawnObject& record, const display::DisplayObject& object) {
+    record.footprint = record.own;
+    record.holdsEditableText = isEditableText(object);
+    record.watched = changesUnmarked(object);
+    record.watchedChildren.clear();
+    for (std::size_t index = 0; index < record.children.size(); ++index) {
+        const DrawnObject& child = record.children[index];
+        record.footprint = united(record.footprint, child.footprint);
+        record.holdsEditableText = record.holdsEditableText || child.holdsEditableText;
+        if (child.watched) record.watchedChildren.push_back(index);
+    }
+    record.watched = record.watched || !record.watchedChildren.empty();
+}
+
+void indexChildren(DrawnObject& record) {
+    record.childIndices.clear();
+    record.childIndices.reserve(record.children.size());
+    for (std::size_t index = 0; index < record.children.size(); ++index)
+        record.childIndices.emplace_back(record.children[index].object, index);
+    std::ranges::sort(record.childIndices);
+}
+
+// Where the record keeps a child, if it keeps one.
+std::optional<std::size_t> childIndexOf(const DrawnObject& record, const display::DisplayObject* child) {
+    const auto found =
+        std::ranges::lower_bound(record.childIndices, child, {}, [](const auto& entry) { return entry.first; });
+    if (found == record.childIndices.end() || found->first != child) return std::nullopt;
+    return found->second;
+}
+
+// The children to compare when the child list stands: those marked and those watched, in order.
+std::vector<std::size_t> changedChildren(const DrawnObject& record, const display::DisplayObject& object) {
+    std::vector<std::size_t> indices = record.watchedChildren;
+    for (const auto& marked : object.markedChildren()) {
+        const auto child = marked.lock();
+        if (!child || !child->changeMarkedBelow()) continue;
+        if (const std::optional<std::size_t> index = childIndexOf(record, child.get())) indices.push_back(*index);
+    }
+    std::ranges::sort(indices);
+    indices.erase(std::ranges::unique(indices).begin(), indices.end());
+    return indices;
+}
+
 }  // namespace
 
-void DamageTracker::update(const display::DisplayObject& root, const FrameSetup& setup, DamageRegion& damage) {
+void DamageTracker::update(display::DisplayObject& root, const FrameSetup& setup, DamageRegion& damage) {
     damage_ = &damage;
     filterSpace_ = {setup.rootMatrix};
     TransformStack stack({setup.rootMatrix, {}});
@@ -104,10 +191,10 @@ void DamageTracker::update(const display::DisplayObject& root, const FrameSetup&
     damage_ = nullptr;
 }
 
-void DamageTracker::compare(DrawnObject& record, const display::DisplayObject& object, TransformStack& stack) {
+void DamageTracker::compare(DrawnObject& record, display::DisplayObject& object, TransformStack& stack) {
     // The place the object is compared in is the one it had: whatever moved above it was recorded afresh.
-    if (record.object == &object && !object.changedSinceRender() && !maskMoved(record, object) &&
-        (isDrawn(object) || isEmpty(record.footprint))) {
+    if (record.object == &object && (isDrawn(object) || isEmpty(record.footprint)) && !object.changeMarkedBelow() &&
+        !(record.watched && watchedChanged(record, object))) {
         return;
     }
     const PixelRectangle before = record.footprint;
@@ -128,54 +215,75 @@ void DamageTracker::compare(DrawnObject& record, const display::DisplayObject& o
     compareChildren(record, object, stack);
 }
 
-void DamageTracker::compareChildren(DrawnObject& record, const display::DisplayObject& object, TransformStack& stack) {
-    const auto children = object.displayedChildren();
-    const bool sameChildren = std::ranges::equal(
-        children, record.children, [](const auto& child, const auto& drawn) { return child.get() == drawn.object; });
-    if (sameChildren) {
-        for (std::size_t index = 0; index < children.size(); ++index)
-            compare(record.children[index], *children[index], stack);
-    } else {
-        std::unordered_map<const display::DisplayObject*, std::size_t> formerIndex;
-        for (std::size_t index = 0; index < record.children.size(); ++index)
-            formerIndex[record.children[index].object] = index;
-        std::vector<bool> kept(record.children.size());
-        std::vector<DrawnObject> current;
-        current.reserve(children.size());
-        bool reordered = false;
-        std::size_t lastFormerIndex = 0;
-        for (const auto& child : children) {
-            const auto found = formerIndex.find(child.get());
-            if (found == formerIndex.end() || kept[found->second]) {
-                DrawnObject added;
-                this->record(added, *child, stack);
-                damage(added.footprint);
-                current.push_back(std::move(added));
-                continue;
-            }
-            reordered = reordered || (found->second < lastFormerIndex);
-            lastFormerIndex = found->second;
-            kept[found->second] = true;
-            current.push_back(std::move(record.children[found->second]));
-            compare(current.back(), *child, stack);
-        }
-        for (std::size_t index = 0; index < kept.size(); ++index) {
-            if (!kept[index]) damage(record.children[index].footprint);
-        }
-        if (reordered) {
-            for (const DrawnObject& child : current) damage(child.footprint);
-        }
-        record.children = std::move(current);
-    }
-    record.footprint = record.own;
-    record.holdsEditableText = isEditableText(object);
-    for (const DrawnObject& child : record.children) {
-        record.footprint = united(record.footprint, child.footprint);
-        record.holdsEditableText = record.holdsEditableText || child.holdsEditableText;
-    }
+void DamageTracker::compareChildren(DrawnObject& record, display::DisplayObject& object, TransformStack& stack) {
+    if (!compareChangedChildren(record, object, stack)) compareAllChildren(record, object, stack);
 }
 
-void DamageTracker::record(DrawnObject& record, const display::DisplayObject& object, TransformStack& stack) {
+// A container whose own properties stand has the child list it had, so only the children marked or
+// watched may have changed; the record's summary is redone only when one of theirs changed.
+bool DamageTracker::compareChangedChildren(DrawnObject& record, const display::DisplayObject& object,
+                                           TransformStack& stack) {
+    const auto children = object.displayedChildren();
+    if (children.size() != record.children.size()) return false;
+    const std::vector<std::size_t> indices = changedChildren(record, object);
+    const bool sameChildren = std::ranges::all_of(
+        indices, [&](std::size_t index) { return children[index].get() == record.children[index].object; });
+    if (!sameChildren) return false;
+    bool summaryChanged = false;
+    for (const std::size_t index : indices) {
+        DrawnObject& child = record.children[index];
+        const PixelRectangle footprint = child.footprint;
+        const bool holdsEditableText = child.holdsEditableText;
+        const bool watched = child.watched;
+        compare(child, *children[index], stack);
+        if (holdsEditableText != child.holdsEditableText || watched != child.watched) summaryChanged = true;
+        if (footprint == child.footprint) continue;
+        // A footprint that set none of the union's edges leaves the others' union as it was.
+        if (reachesEdge(footprint, record.footprint)) summaryChanged = true;
+        record.footprint = united(record.footprint, child.footprint);
+    }
+    if (summaryChanged) summarize(record, object);
+    return true;
+}
+
+void DamageTracker::compareAllChildren(DrawnObject& record, const display::DisplayObject& object,
+                                       TransformStack& stack) {
+    const auto children = object.displayedChildren();
+    std::unordered_map<const display::DisplayObject*, std::size_t> formerIndex;
+    for (std::size_t index = 0; index < record.children.size(); ++index)
+        formerIndex[record.children[index].object] = index;
+    std::vector<bool> kept(record.children.size());
+    std::vector<DrawnObject> current;
+    current.reserve(children.size());
+    bool reordered = false;
+    std::size_t lastFormerIndex = 0;
+    for (const auto& child : children) {
+        const auto found = formerIndex.find(child.get());
+        if (found == formerIndex.end() || kept[found->second]) {
+            DrawnObject added;
+            this->record(added, *child, stack);
+            damage(added.footprint);
+            current.push_back(std::move(added));
+            continue;
+        }
+        reordered = reordered || (found->second < lastFormerIndex);
+        lastFormerIndex = found->second;
+        kept[found->second] = true;
+        current.push_back(std::move(record.children[found->second]));
+        compare(current.back(), *child, stack);
+    }
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        if (!kept[index]) damage(record.children[index].footprint);
+    }
+    if (reordered) {
+        for (const DrawnObject& child : current) damage(child.footprint);
+    }
+    record.children = std::move(current);
+    summarize(record, object);
+    indexChildren(record);
+}
+
+void DamageTracker::record(DrawnObject& record, display::DisplayObject& object, TransformStack& stack) {
     if (!isDrawn(object)) {
         record = DrawnObject{};
         record.object = &object;
@@ -186,11 +294,12 @@ void DamageTracker::record(DrawnObject& record, const display::DisplayObject& ob
 }
 
 // Mirrors the walker's steps, so a record says where the walker paints the object.
-void DamageTracker::recordEntered(DrawnObject& record, const display::DisplayObject& object, TransformStack& stack) {
+void DamageTracker::recordEntered(DrawnObject& record, display::DisplayObject& object, TransformStack& stack) {
     record = DrawnObject{};
     record.object = &object;
     record.state = stack.top();
     if (hidesEverything(stack.top().colorTransform)) return;
+    markCountedChanges(object);
     if (const auto& mask = object.mask()) {
         record.maskPlace = mask->concatenatedMatrix();
         prepareDrawings(*mask);
@@ -226,16 +335,12 @@ void DamageTracker::recordContent(DrawnObject& record, const display::DisplayObj
             record.own = united(record.own, grown(paintedPixels(mapped, state.matrix), spread_));
         }
     }
-    record.footprint = record.own;
-    record.holdsEditableText = isEditableText(object);
     const auto children = object.displayedChildren();
     record.children.resize(children.size());
-    for (std::size_t index = 0; index < children.size(); ++index) {
-        DrawnObject& child = record.children[index];
-        this->record(child, *children[index], stack);
-        record.footprint = united(record.footprint, child.footprint);
-        record.holdsEditableText = record.holdsEditableText || child.holdsEditableText;
-    }
+    for (std::size_t index = 0; index < children.size(); ++index)
+        this->record(record.children[index], *children[index], stack);
+    summarize(record, object);
+    indexChildren(record);
 }
 
 }  // namespace view::render

@@ -54,9 +54,8 @@ void DisplayListWalker::renderFrame(const display::DisplayObject& root, const Fr
 }
 
 void DisplayListWalker::renderObject(const display::DisplayObject& object, TransformStack& stack) {
-    if (!object.visible() || object.isMask()) return;
     const RegionCulling::Scope culled(culling_, object);
-    if (culled.paintsNothing()) return;
+    if (culled.paintsNothing() || !object.visible() || object.isMask()) return;
     TransformStack::Scope scope(stack, object.matrix(), object.colorTransform());
     if (hidesEverything(stack.top().colorTransform)) return;
     if (object.mask()) {
@@ -97,7 +96,12 @@ void DisplayListWalker::renderOwnAndChildren(const display::DisplayObject& objec
         }
     }
     renderContent(object, stack.top());
-    for (const auto& child : object.displayedChildren()) renderObject(*child, stack);
+    const auto children = object.displayedChildren();
+    const auto firstPainting = [&](std::size_t index) {
+        return culling_ ? culling_->firstPainting(children, index) : index;
+    };
+    for (std::size_t index = firstPainting(0); index < children.size(); index = firstPainting(index + 1))
+        renderObject(*children[index], stack);
 }
 
 // The sprite's own drawing and its plain shape children go through the grid; other children are drawn

@@ -37,12 +37,12 @@ FrameRenderer::~FrameRenderer() = default;
 bool FrameRenderer::render(display::DisplayObject& root, const FrameSetup& setup) {
     damage_.clear();
     const bool sameFrame = lastSetup_ == setup && lastRoot_ == &root && frame_;
-    if (sameFrame && !root.changedSinceRender()) return false;
+    if (sameFrame && !root.changeMarkedBelow() && !tracker_.drawn().watched) return false;
     prepareFrame(setup);
     tracker_.update(root, setup, damage_);
     damage_.clipTo(cairo_image_surface_get_width(frame_.get()), cairo_image_surface_get_height(frame_.get()));
     draw(root, setup);
-    root.markRendered();
+    root.markChangesRendered();
     lastSetup_ = setup;
     lastRoot_ = &root;
     return !damage_.isEmpty();
@@ -61,7 +61,8 @@ void FrameRenderer::prepareFrame(const FrameSetup& setup) {
 void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& setup) {
     const std::vector<PixelRectangle> pieces = bands();
     const std::size_t runners = pieces.size() > 1 && threads_ ? threads_->runners() : 1;
-    while (renderers_.size() < runners) renderers_.push_back(std::make_unique<CairoRenderer>(skippedFills_, sharedCache_));
+    while (renderers_.size() < runners)
+        renderers_.push_back(std::make_unique<CairoRenderer>(skippedFills_, sharedCache_));
     cairo_surface_flush(frame_.get());
     unsigned char* data = cairo_image_surface_get_data(frame_.get());
     const int width = cairo_image_surface_get_width(frame_.get());

@@ -13,6 +13,19 @@ bool RegionCulling::enter(const display::DisplayObject& object) {
     return !record || intersects(record->footprint, area_);
 }
 
+std::size_t RegionCulling::firstPainting(std::span<const std::shared_ptr<display::DisplayObject>> children,
+                                         std::size_t index) {
+    Level& level = path_.back();
+    if (!level.record || level.record->children.size() != children.size()) return index;
+    const std::vector<DrawnObject>& records = level.record->children;
+    while (index < children.size() && records[index].object == children[index].get() &&
+           !intersects(records[index].footprint, area_)) {
+        ++index;
+    }
+    level.nextChild = index;
+    return index;
+}
+
 // Children are drawn in their order, so the search starts after the last one found.
 const DrawnObject* RegionCulling::find(Level& parent, const display::DisplayObject& object) const {
     if (!parent.record) return nullptr;

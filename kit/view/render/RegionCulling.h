@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "kit/view/render/DrawnObject.h"
@@ -16,6 +18,10 @@ public:
     // nothing inside the area.
     bool enter(const display::DisplayObject& object);
     void leave() { path_.pop_back(); }
+    // The first of the children of the object entered last, from `index` on, that may paint inside
+    // the area; the children that the record keeps in the same places and that paint elsewhere are
+    // passed over without being looked at.
+    std::size_t firstPainting(std::span<const std::shared_ptr<display::DisplayObject>> children, std::size_t index);
 
     // Enters an object for a scope.
     class Scope {

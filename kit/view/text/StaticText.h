@@ -12,7 +12,7 @@ namespace view::text {
 class StaticText : public display::DisplayObject {
 public:
     static std::shared_ptr<StaticText> create() { return construct<StaticText>(); }
-    StaticText() = default;
+    StaticText() : content_(*this) {}
 
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }

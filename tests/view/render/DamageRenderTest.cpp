@@ -3,6 +3,7 @@
 #include <random>
 
 #include "kit/view/display/Bitmap.h"
+#include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
 #include "kit/view/render/DamageRegion.h"
 #include "kit/view/render/FrameRenderer.h"
@@ -267,6 +268,112 @@ TEST(DamageTest, AChangeDamagesOnlyWhereTheObjectWasAndIs) {
     moving->setY(0);
     EXPECT_FALSE(renderer.render(*root, SETUP)) << "an invisible object moved";
     EXPECT_TRUE(renderer.damage().isEmpty());
+}
+
+// Containers nested a few deep, most of which stay still while one object changes, with content
+// whose changes are only counted (bitmap pixels, a bitmap fill), masks in and outside the tree and a
+// filtered container.
+struct NestedScene {
+    NestedScene() {
+        root = display::Sprite::create();
+        root->addChild(shapeAt(10, 10, square(0xC08040, 300)));
+        auto outer = display::Sprite::create();
+        outer->setX(20);
+        root->addChild(outer);
+        inner = display::Sprite::create();
+        inner->setY(30);
+        outer->addChild(inner);
+        deep = shapeAt(40, 20, square(0x2040A0, 30));
+        inner->addChild(deep);
+        other = display::Sprite::create();
+        other->setX(150);
+        root->addChild(other);
+        pixels = picture(30, 20);
+        auto bitmap = display::Bitmap::create(pixels);
+        bitmap->setY(100);
+        inner->addChild(bitmap);
+        fillPixels = picture(16, 16);
+        inner->addChild(shapeAt(100, 100, [&](auto& graphics) {
+            graphics.beginBitmapFill(fillPixels);
+            graphics.drawRect(0, 0, 40, 30);
+        }));
+        outsideMask = shapeAt(80, 190, circle(40));
+        masked = display::Sprite::create();
+        masked->addChild(shapeAt(20, 120, square(0x40A040, 80)));
+        masked->setMask(outsideMask);
+        inner->addChild(masked);
+        maskHolder = display::Sprite::create();
+        maskHolder->addChild(insideMask = shapeAt(220, 60, circle(35)));
+        root->addChild(maskHolder);
+        auto clipped = shapeAt(30, 20, square(0xA02060, 90));
+        clipped->setMask(insideMask);
+        other->addChild(clipped);
+        filtered = display::Sprite::create();
+        filtered->addChild(shapeAt(200, 160, square(0x208080, 40)));
+        outer->addChild(filtered);
+    }
+
+    static std::function<void(display::Graphics&)> square(std::uint32_t color, double side) {
+        return [=](display::Graphics& graphics) {
+            graphics.beginFill(color);
+            graphics.drawRect(0, 0, side, side);
+        };
+    }
+    static std::function<void(display::Graphics&)> circle(double radius) {
+        return [=](display::Graphics& graphics) {
+            graphics.beginFill(0);
+            graphics.drawCircle(0, 0, radius);
+        };
+    }
+
+    std::shared_ptr<display::Sprite> root, inner, other, masked, maskHolder, filtered;
+    std::shared_ptr<display::Shape> deep, outsideMask, insideMask;
+    std::shared_ptr<display::BitmapData> pixels, fillPixels;
+};
+
+// Each change is drawn as a fresh frame draws it, and once drawn leaves nothing to draw.
+TEST(DamageTest, ChangesBelowStillContainersAreFoundOnce) {
+    const struct {
+        const char* what;
+        std::function<void(NestedScene&)> change;
+    } changes[] = {
+        {"a shape deep in still containers moves", [](auto& scene) { scene.deep->setX(120); }},
+        {"its drawing changes", [](auto& scene) { scene.deep->graphics()->drawCircle(0, 0, 25); }},
+        {"bitmap pixels change",
+         [](auto& scene) {
+             scene.pixels->fillRect({0, 0, 20, 10}, 0xFF000000u);
+         }},
+        {"a bitmap fill's pixels change",
+         [](auto& scene) {
+             scene.fillPixels->fillRect({0, 0, 8, 8}, 0xFF00FF00u);
+         }},
+        {"a shape moves to another parent",
+         [](auto& scene) {
+             scene.inner->removeChild(scene.deep);
+             scene.other->addChild(scene.deep);
+         }},
+        {"a mask outside the tree is redrawn",
+         [](auto& scene) { scene.outsideMask->graphics()->drawCircle(-40, 0, 30); }},
+        {"a mask outside the tree moves", [](auto& scene) { scene.outsideMask->setX(60); }},
+        {"the parent of a mask in the tree moves", [](auto& scene) { scene.maskHolder->setY(50); }},
+        {"a container gains a filter", [](auto& scene) { scene.filtered->setFilters({filters::GlowFilter{}}); }},
+        {"a drawn shape becomes a mask", [](auto& scene) { scene.inner->setMask(scene.deep); }},
+        {"a mask stops clipping", [](auto& scene) { scene.masked->setMask(nullptr); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        NestedScene scene;
+        FrameRenderer kept(FrameThreading{1, 0});
+        ASSERT_TRUE(kept.render(*scene.root, SETUP));
+        EXPECT_FALSE(kept.render(*scene.root, SETUP)) << "nothing changed yet";
+        change.change(scene);
+        EXPECT_TRUE(kept.render(*scene.root, SETUP));
+        FrameRenderer fresh(FrameThreading{1, 0});
+        fresh.render(*scene.root, SETUP);
+        expectSamePixels(kept.surface(), fresh.surface(), 0, 1);
+        EXPECT_FALSE(kept.render(*scene.root, SETUP)) << "the change was drawn";
+        EXPECT_TRUE(kept.damage().isEmpty());
+    }
 }
 
 TEST(DamageTest, RegionsMergeWhatLiesCloseAndStayFew) {
