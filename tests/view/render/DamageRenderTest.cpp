@@ -357,7 +357,7 @@ TEST(DamageTest, ChangesBelowStillContainersAreFoundOnce) {
         {"a mask outside the tree moves", [](auto& scene) { scene.outsideMask->setX(60); }},
         {"the parent of a mask in the tree moves", [](auto& scene) { scene.maskHolder->setY(50); }},
         {"a container gains a filter", [](auto& scene) { scene.filtered->setFilters({filters::GlowFilter{}}); }},
-        {"a drawn shape becomes a mask", [](auto& scene) { scene.inner->setMask(scene.deep); }},
+        {"a drawn shape starts clipping an object elsewhere", [](auto& scene) { scene.other->setMask(scene.deep); }},
         {"a mask stops clipping", [](auto& scene) { scene.masked->setMask(nullptr); }},
     };
     for (const auto& change : changes) {
