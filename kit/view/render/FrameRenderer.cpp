@@ -12,6 +12,9 @@ namespace view::render {
 namespace {
 
 constexpr std::size_t MOST_THREADS = 4;
+// Bands per thread: the work of a frame is seldom spread evenly over its rows (a band of four may hold
+// most of it), so threads take more, thinner bands from one queue and the last band left is small.
+constexpr std::size_t BANDS_PER_THREAD = 8;
 // Bands thinner than this cost more in walking the tree than they save.
 constexpr int THINNEST_BAND = 64;
 
@@ -78,11 +81,15 @@ void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& s
     } else {
         for (std::size_t index = 0; index < pieces.size(); ++index) drawPiece(0, index);
     }
+    // Once per frame, however many parts each renderer drew: what a frame used is kept for the next.
+    for (const auto& renderer : renderers_) renderer->endFrameParts();
+    sharedCache_->sweep();
     cairo_surface_mark_dirty(frame_.get());
 }
 
 // The damage as it is drawn: its rectangles, each cut into bands of rows when the frame is large
-// enough for threads to pay and nothing drawn writes back into the tree.
+// enough for threads to pay and nothing drawn writes back into the tree. Each rectangle gets bands in
+// proportion to its share of the damage, several per thread, none thinner than THINNEST_BAND rows.
 std::vector<PixelRectangle> FrameRenderer::bands() {
     const std::vector<PixelRectangle>& rectangles = damage_.rectangles();
     const std::size_t runners = threadCount(threading_);
@@ -93,7 +100,7 @@ std::vector<PixelRectangle> FrameRenderer::bands() {
     std::vector<PixelRectangle> bands;
     for (const PixelRectangle& rectangle : rectangles) {
         const double share = double(render::area(rectangle)) / double(damage_.area());
-        const int wanted = std::max(1, static_cast<int>(std::lround(share * double(runners))));
+        const int wanted = std::max(1, static_cast<int>(std::lround(share * double(runners * BANDS_PER_THREAD))));
         const int count = std::clamp(rectangle.height / THINNEST_BAND, 1, wanted);
         for (int band = 0; band < count; ++band) {
             const int top = rectangle.y + rectangle.height * band / count;
