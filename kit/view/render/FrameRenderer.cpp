@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "kit/view/render/BandPlan.h"
 #include "kit/view/render/DisplayListWalker.h"
 #include "kit/view/render/RegionCulling.h"
 
@@ -87,9 +88,8 @@ void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& s
     cairo_surface_mark_dirty(frame_.get());
 }
 
-// The damage as it is drawn: its rectangles, each cut into bands of rows when the frame is large
-// enough for threads to pay and nothing drawn writes back into the tree. Each rectangle gets bands in
-// proportion to its share of the damage, several per thread, none thinner than THINNEST_BAND rows.
+// The damage as it is drawn: its rectangles, cut into bands of rows (heaviest first) when the frame is
+// large enough for threads to pay and nothing drawn writes back into the tree.
 std::vector<PixelRectangle> FrameRenderer::bands() {
     const std::vector<PixelRectangle>& rectangles = damage_.rectangles();
     const std::size_t runners = threadCount(threading_);
@@ -97,18 +97,7 @@ std::vector<PixelRectangle> FrameRenderer::bands() {
         return rectangles;
     }
     if (!threads_) threads_ = std::make_unique<RenderThreads>(runners);
-    std::vector<PixelRectangle> bands;
-    for (const PixelRectangle& rectangle : rectangles) {
-        const double share = double(render::area(rectangle)) / double(damage_.area());
-        const int wanted = std::max(1, static_cast<int>(std::lround(share * double(runners * BANDS_PER_THREAD))));
-        const int count = std::clamp(rectangle.height / THINNEST_BAND, 1, wanted);
-        for (int band = 0; band < count; ++band) {
-            const int top = rectangle.y + rectangle.height * band / count;
-            const int bottom = rectangle.y + rectangle.height * (band + 1) / count;
-            bands.push_back({rectangle.x, top, rectangle.width, bottom - top});
-        }
-    }
-    return bands;
+    return planBands(rectangles, {runners * BANDS_PER_THREAD, THINNEST_BAND}, tracker_.drawn());
 }
 
 bool FrameRenderer::writePng(const std::string& path) const {
