@@ -214,11 +214,17 @@ void CairoRenderer::endLayer() {
 }
 
 void CairoRenderer::endFrame() {
-    textFieldPainter_.endFrame();
-    paintCache_.endFrame();
     targets_.clear();
     frameContext_.reset();
     cairo_surface_flush(surface_.get());
+    if (area_) return;
+    endFrameParts();
+    paintCache_.shared().sweep();
+}
+
+void CairoRenderer::endFrameParts() {
+    textFieldPainter_.endFrame();
+    paintCache_.endFrame();
 }
 
 bool CairoRenderer::writePng(const std::string& path) const {

@@ -35,8 +35,12 @@ public:
 
     // Draws the frames that follow into the caller's ARGB32 pixels (a frame of `frameWidth` x
     // `frameHeight`, rows of `stride` bytes), and there only inside `area`: the pixels around it stay
-    // as they are, so renderers given areas apart can draw into one frame at once.
+    // as they are, so renderers given areas apart can draw into one frame at once. A renderer drawing
+    // parts keeps its caches through the frames it draws; endFrameParts() ends the whole frame.
     void drawInto(unsigned char* frameData, int frameWidth, int frameHeight, int stride, const PixelRectangle& area);
+    // Ends a frame drawn in parts: forgets the text layouts and paint entries none of its parts used
+    // (and none used for a while). The shared plain-pixel cache is left to its owner to sweep.
+    void endFrameParts();
 
     void beginFrame(const FrameSetup& setup) override;
     void drawGraphics(const display::Graphics& graphics, const RenderState& state) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "kit/view/render/BandPlan.h"
 #include "kit/view/render/DisplayListWalker.h"
 #include "kit/view/render/RegionCulling.h"
 
@@ -12,6 +13,9 @@ namespace view::render {
 namespace {
 
 constexpr std::size_t MOST_THREADS = 4;
+// Bands per thread: the work of a frame is seldom spread evenly over its rows (a band of four may hold
+// most of it), so threads take more, thinner bands from one queue and the last band left is small.
+constexpr std::size_t BANDS_PER_THREAD = 8;
 // Bands thinner than this cost more in walking the tree than they save.
 constexpr int THINNEST_BAND = 64;
 
@@ -79,11 +83,14 @@ void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& s
     } else {
         for (std::size_t index = 0; index < pieces.size(); ++index) drawPiece(0, index);
     }
+    // Once per frame, however many parts each renderer drew: what a frame used is kept for the next.
+    for (const auto& renderer : renderers_) renderer->endFrameParts();
+    sharedCache_->sweep();
     cairo_surface_mark_dirty(frame_.get());
 }
 
-// The damage as it is drawn: its rectangles, each cut into bands of rows when the frame is large
-// enough for threads to pay and nothing drawn writes back into the tree.
+// The damage as it is drawn: its rectangles, cut into bands of rows (heaviest first) when the frame is
+// large enough for threads to pay and nothing drawn writes back into the tree.
 std::vector<PixelRectangle> FrameRenderer::bands() {
     const std::vector<PixelRectangle>& rectangles = damage_.rectangles();
     const std::size_t runners = threadCount(threading_);
@@ -91,18 +98,7 @@ std::vector<PixelRectangle> FrameRenderer::bands() {
         return rectangles;
     }
     if (!threads_) threads_ = std::make_unique<RenderThreads>(runners);
-    std::vector<PixelRectangle> bands;
-    for (const PixelRectangle& rectangle : rectangles) {
-        const double share = double(render::area(rectangle)) / double(damage_.area());
-        const int wanted = std::max(1, static_cast<int>(std::lround(share * double(runners))));
-        const int count = std::clamp(rectangle.height / THINNEST_BAND, 1, wanted);
-        for (int band = 0; band < count; ++band) {
-            const int top = rectangle.y + rectangle.height * band / count;
-            const int bottom = rectangle.y + rectangle.height * (band + 1) / count;
-            bands.push_back({rectangle.x, top, rectangle.width, bottom - top});
-        }
-    }
-    return bands;
+    return planBands(rectangles, {runners * BANDS_PER_THREAD, THINNEST_BAND}, tracker_.drawn());
 }
 
 bool FrameRenderer::writePng(const std::string& path) const {

@@ -57,7 +57,6 @@ cairo_pattern_t* RendererPaintCache::gradientPattern(const display::Gradient& gr
 void RendererPaintCache::endFrame() {
     surfaces_.sweep(KEPT_FRAMES, [](const PixelSurface& surface) { return surface.pixels.expired(); });
     patterns_.sweep(KEPT_FRAMES, [](const PatternHandle&) { return false; });
-    shared_->sweep();
 }
 
 }  // namespace view::render

@@ -35,6 +35,7 @@ public:
     cairo_pattern_t* gradientPattern(const display::Gradient& gradient, const geom::ColorTransform& transform);
 
     // Called when a frame is done: forgets what went unused for a while and surfaces of pixels gone.
+    // The shared part is swept by whoever ends frames for all renderers sharing it.
     void endFrame();
 
     std::size_t surfaceCount() const { return surfaces_.size(); }

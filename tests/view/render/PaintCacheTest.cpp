@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/view/display/Bitmap.h"
 #include "kit/view/display/BitmapData.h"
@@ -88,6 +89,34 @@ TEST_F(PaintCacheTest, BitmapsSharingPixelsShareOneTintedCopyWhichGoesWithThem) 
     root->removeChildren();
     render(*root);
     EXPECT_EQ(shared_->tintedBytes(), 0u);
+}
+
+// A frame drawn in many parts (bands) is still one frame to the shared cache: a renderer drawing parts
+// leaves sweeping to whoever ends the whole frame, so what a frame uses is not forgotten after a few
+// frames of many bands.
+TEST_F(PaintCacheTest, PartsOfFramesLeaveTheSharedCacheUnswept) {
+    constexpr int FRAMES = 200;
+    auto pixels = display::BitmapData::create(SIDE, SIDE, display::Transparency::Opaque, 0xFF00FF00);
+    auto tinted = display::Bitmap::create(pixels);
+    tinted->setColorTransform(TINT);
+    auto root = display::Sprite::create();
+    root->addChild(tinted);
+    const auto empty = display::Sprite::create();
+
+    std::vector<unsigned char> frame(20 * 20 * 4);
+    CairoRenderer partRenderer{shared_};
+    DisplayListWalker partWalker{partRenderer};
+    const auto renderPart = [&](const display::DisplayObject& shown) {
+        partRenderer.drawInto(frame.data(), 20, 20, 20 * 4, {0, 0, 20, 10});
+        partWalker.renderFrame(shown, {20, 20, 0xFFFFFFFF, {}});
+    };
+    renderPart(*root);
+    ASSERT_GT(shared_->tintedBytes(), 0u);
+    for (int part = 0; part < FRAMES; ++part) renderPart(*empty);
+    EXPECT_GT(shared_->tintedBytes(), 0u) << "swept by parts";
+
+    for (int whole = 0; whole < FRAMES; ++whole) render(*empty);
+    EXPECT_EQ(shared_->tintedBytes(), 0u) << "kept over whole frames that did not use it";
 }
 
 TEST_F(PaintCacheTest, GradientTablesAreMadeOncePerStopsAndTransform) {
