@@ -102,7 +102,9 @@ void CairoRenderer::drawTextField(const text::TextField& field, const RenderStat
 MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
     PendingMask mask;
     mask.visible = visibleArea();
-    mask.region = maskedRegion(setup, mask.visible);
+    const geom::Rectangle drawn = drawnArea(mask.visible);
+    mask.region = maskedRegion(setup, drawn);
+    mask.contentArea = contentImageRegion(setup, mask.region, mask.visible, drawn);
     if (mask.region.isEmpty()) {
         masks_.push_back(std::move(mask));
         return MaskNeeds::Nothing;
@@ -134,6 +136,17 @@ geom::Rectangle CairoRenderer::visibleArea() const {
             double(cairo_image_surface_get_height(surface_.get()))};
 }
 
+// What of the visible area the draws reach: on the frame, the part of it being drawn.
+geom::Rectangle CairoRenderer::drawnArea(const geom::Rectangle& visible) const {
+    if (context() != frameContext_.get() || !area_) return visible;
+    const double left = std::max(visible.left(), double(area_->x));
+    const double top = std::max(visible.top(), double(area_->y));
+    const double right = std::min(visible.right(), double(area_->x + area_->width));
+    const double bottom = std::min(visible.bottom(), double(area_->y + area_->height));
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
 void CairoRenderer::beginMaskedContent() {
     PendingMask& mask = masks_.back();
     if (mask.stage == PendingMask::Stage::Shape) {
@@ -144,19 +157,18 @@ void CairoRenderer::beginMaskedContent() {
         maskStatistics_.coveragesDrawn += 1;
         maskStatistics_.coveragePixels += pixelsOf(mask.coverageArea);
     }
-    // The content's image spans all that is visible: on the frame, the whole frame, whatever part of it
-    // is drawn. An image placed at another device offset samples pictures and gradients a little
-    // differently (sized to the region, blurred and blended layers in the shipped showing came out up to
-    // 6 levels apart), so only the coverage is cut to the mask. On the frame, the drawn part's clip
-    // applies inside the image again.
+    // The content's image spans where it can show (see contentImageRegion for what it grows by). Every
+    // draw in it then lands on the same device pixels and, where cairo's sampling depends on it, over
+    // the same extent as in an image of the whole visible area. On the frame, the drawn part's clip
+    // applies inside the image again, as it does to draws on the frame.
     const bool onFrame = targets_.back().context == frameContext_.get();
-    mask.content = imageOver(CAIRO_FORMAT_ARGB32, mask.visible);
+    mask.content = imageOver(CAIRO_FORMAT_ARGB32, mask.contentArea);
     mask.contentContext.reset(cairo_create(mask.content.get()));
     if (onFrame) clipToArea(mask.contentContext.get());
     targets_.push_back({mask.contentContext.get(), targets_.back().mode});
     mask.stage = PendingMask::Stage::Content;
-    maskStatistics_.contentPixels += pixelsOf(mask.visible);
-    maskStatistics_.largestContent = std::max(maskStatistics_.largestContent, pixelsOf(mask.visible));
+    maskStatistics_.contentPixels += pixelsOf(mask.contentArea);
+    maskStatistics_.largestContent = std::max(maskStatistics_.largestContent, pixelsOf(mask.contentArea));
 }
 
 void CairoRenderer::endMask() {
@@ -167,7 +179,10 @@ void CairoRenderer::endMask() {
     // Drawing the mask's shape raised: its coverage target is all there is to drop.
     if (mask.stage == PendingMask::Stage::Shape) return;
     mask.contentContext.reset();
+    // Outside the region the content is clear or the coverage empty: nothing there to composite.
     SavedState saved(context());
+    cairo_rectangle(context(), mask.region.x, mask.region.y, mask.region.width, mask.region.height);
+    cairo_clip(context());
     cairo_set_source_surface(context(), mask.content.get(), 0, 0);
     cairo_mask_surface(context(), mask.coverage.get(), 0, 0);
 }

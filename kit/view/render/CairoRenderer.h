@@ -18,7 +18,8 @@ namespace view::render {
 
 // Draws into one premultiplied ARGB32 image surface per frame, kept until the next frame begins.
 // Masks are drawn as coverage into A8 images, each mask once per frame however many objects it clips;
-// the masked content is drawn into an image of its own over where it can show through the mask.
+// the masked content is drawn into an image of its own over where it can show through the mask (and
+// what it needs beyond that to sample gradients and pictures as on the frame).
 // Layers (filters, blend modes) are offscreen images sized to their content and filter reach.
 class CairoRenderer : public Renderer {
 public:
@@ -74,6 +75,7 @@ private:
     // Where what is drawn now can show in frame pixels: the clip of the frame or layer drawn into. The
     // image of masked content is only a window onto that, so layers inside it are sized as outside it.
     geom::Rectangle visibleArea() const;
+    geom::Rectangle drawnArea(const geom::Rectangle& visible) const;
     void clipToArea(cairo_t* context) const;
     PaintState paintState(const RenderState& state);
 
@@ -90,7 +92,8 @@ private:
         Stage stage = Stage::Hidden;
         MaskCoverages::Key key;
         geom::Rectangle visible;  // where the frame or layer the mask is drawn into can show
-        geom::Rectangle region;   // where the content can show
+        geom::Rectangle region;   // where the content can show in what is drawn
+        geom::Rectangle contentArea;
         geom::Rectangle coverageArea;
         SurfaceHandle coverage;
         ContextHandle coverageContext;

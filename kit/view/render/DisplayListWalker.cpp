@@ -69,8 +69,11 @@ void DisplayListWalker::renderObject(const display::DisplayObject& object, Trans
 void DisplayListWalker::renderMasked(const display::DisplayObject& object, TransformStack& stack) {
     const display::DisplayObject& mask = *object.mask();
     const MaskPlacement& placement = placementOf(mask);
+    const geom::Matrix& matrix = stack.top().matrix;
+    const MaskedPatterns patterns = maskedContentPatterns(object, matrix);
     MaskScope maskScope(renderer_, {&mask, placement.matrix, placement.bounds,
-                                    maskedContentBounds(object, stack.top().matrix, FilterSpace{rootMatrix_})});
+                                    maskedContentBounds(object, matrix, FilterSpace{rootMatrix_}), patterns.bounds,
+                                    patterns.placement});
     if (maskScope.needs() == MaskNeeds::Nothing) return;
     if (maskScope.needs() == MaskNeeds::ShapeAndContent) renderMaskShape(mask, placement);
     renderer_.beginMaskedContent();

@@ -6,7 +6,10 @@
 
 #include "kit/view/display/Bitmap.h"
 #include "kit/view/display/Graphics.h"
+#include "kit/view/display/Sprite.h"
+#include "kit/view/render/DrawingRules.h"
 #include "kit/view/render/PixelHinting.h"
+#include "kit/view/render/Scale9Grid.h"
 #include "kit/view/text/TextField.h"
 
 namespace view::render {
@@ -111,7 +114,62 @@ void addOwnContent(Extent& extent, const display::DisplayObject& object, const g
     }
 }
 
+// Only a plain translation samples a picture the same at every whole-pixel device offset.
+bool movesOnly(const geom::Matrix& matrix) {
+    return matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1;
+}
+
+void addPicture(MaskedPatterns& patterns, Extent& extent, const geom::Rectangle& area, const geom::Matrix& placement,
+                const geom::Matrix& matrix) {
+    extent.add(mapped(area, matrix, 0));
+    if (!movesOnly(placement)) patterns.placement = ContentPlacement::AtVisibleOrigin;
+}
+
+void addPatterns(MaskedPatterns& patterns, Extent& extent, const display::DisplayObject& object,
+                 const geom::Matrix& matrix) {
+    if (needsLayer(object)) return;
+    if (const auto* sprite = dynamic_cast<const display::Sprite*>(&object); sprite && Scale9Grid::of(*sprite)) {
+        // The grid moves the drawing's parts, so where its patterns land is not worked out here.
+        extent.add(std::optional<geom::Rectangle>{});
+        patterns.placement = ContentPlacement::AtVisibleOrigin;
+        return;
+    }
+    if (const display::Graphics* graphics = object.contentGraphics(); graphics && !graphics->isEmpty()) {
+        for (const display::DrawingItem& item : graphics->drawing().items) {
+            const auto* fill = std::get_if<display::FillItem>(&item);
+            if (!fill || std::holds_alternative<display::SolidFill>(fill->fill)) continue;
+            const std::optional<geom::Rectangle> outline = fill->outline.bounds();
+            if (!outline) {
+                extent.add(outline);
+                continue;
+            }
+            if (const auto* picture = std::get_if<display::BitmapFill>(&fill->fill)) {
+                addPicture(patterns, extent, *outline, picture->matrix.concatenated(matrix), matrix);
+            } else {
+                extent.add(mapped(*outline, matrix, 0));
+            }
+        }
+    }
+    if (const auto* bitmap = dynamic_cast<const display::Bitmap*>(&object); bitmap && bitmap->bitmapData()) {
+        const display::BitmapData& pixels = *bitmap->bitmapData();
+        addPicture(patterns, extent, {0, 0, double(pixels.width()), double(pixels.height())}, matrix, matrix);
+    }
+    for (const auto& child : object.displayedChildren()) {
+        // A masked child is drawn into an image of its own.
+        if (!child->visible() || child->isMask() || child->mask()) continue;
+        addPatterns(patterns, extent, *child, child->matrix().concatenated(matrix));
+    }
+}
+
 }  // namespace
+
+MaskedPatterns maskedContentPatterns(const display::DisplayObject& object, const geom::Matrix& matrix) {
+    MaskedPatterns patterns;
+    Extent extent;
+    addPatterns(patterns, extent, object, matrix);
+    patterns.bounds = extent.result();
+    return patterns;
+}
 
 std::optional<geom::Rectangle> maskShapeBounds(const display::DisplayObject& mask, const geom::Matrix& matrix) {
     Extent extent;

@@ -4,6 +4,7 @@
 
 #include "kit/view/display/DisplayObject.h"
 #include "kit/view/render/FilterGeometry.h"
+#include "kit/view/render/Renderer.h"
 
 namespace view::render {
 
@@ -20,5 +21,14 @@ std::optional<geom::Rectangle> maskShapeBounds(const display::DisplayObject& mas
 // themselves, each spread by its filters, the object's own filters included.
 std::optional<geom::Rectangle> maskedContentBounds(const display::DisplayObject& object, const geom::Matrix& matrix,
                                                    const FilterSpace& space);
+
+// What of a masked object's content samples gradients or pictures in the masked image itself: the
+// reach of those draws (none: anywhere, empty: nowhere) and where the image must start for them.
+// Objects drawn in layers of their own are left out, as their draws go to the layer's image.
+struct MaskedPatterns {
+    std::optional<geom::Rectangle> bounds = geom::Rectangle{};
+    ContentPlacement placement = ContentPlacement::Anywhere;
+};
+MaskedPatterns maskedContentPatterns(const display::DisplayObject& object, const geom::Matrix& matrix);
 
 }  // namespace view::render

@@ -26,6 +26,18 @@ geom::Rectangle wholePixelsAround(const geom::Rectangle& rectangle) {
 
 }  // namespace
 
+geom::Rectangle contentImageRegion(const MaskSetup& setup, const geom::Rectangle& region,
+                                   const geom::Rectangle& visible, const geom::Rectangle& drawn) {
+    if (region.isEmpty()) return {};
+    geom::Rectangle image = region;
+    const geom::Rectangle patterns = intersection(drawn, setup.patternBounds);
+    if (!intersection(region, patterns).isEmpty()) image = image.united(wholePixelsAround(patterns));
+    if (setup.placement == ContentPlacement::AtVisibleOrigin) {
+        image = {visible.x, visible.y, image.right() - visible.x, image.bottom() - visible.y};
+    }
+    return image;
+}
+
 geom::Rectangle maskedRegion(const MaskSetup& setup, const geom::Rectangle& visible) {
     return wholePixelsAround(intersection(intersection(visible, setup.maskBounds), setup.contentBounds));
 }

@@ -14,4 +14,11 @@ geom::Rectangle maskedRegion(const MaskSetup& setup, const geom::Rectangle& visi
 // spans only where its content can show.
 geom::Rectangle coverageRegion(const MaskSetup& setup, const geom::Rectangle& visible);
 
+// What an image of masked content is drawn over, in whole frame pixels, given `region` (where the
+// content can show, cut to what is drawn), the visible area and `drawn`, the part of it being drawn:
+// the region, grown to hold all that is drawn of the content's gradient and picture draws when any of
+// them reaches the region, and started at the visible area's corner for content that needs that.
+geom::Rectangle contentImageRegion(const MaskSetup& setup, const geom::Rectangle& region,
+                                   const geom::Rectangle& visible, const geom::Rectangle& drawn);
+
 }  // namespace view::render

@@ -49,6 +49,15 @@ struct LayerEffects {
     std::optional<geom::Rectangle> bounds;
 };
 
+// How an image of masked content may be placed. Pictures sampled through a matrix that scales,
+// rotates or skews them come out a little differently at another device offset (cairo's fixed-point
+// pattern matrices are rounded by where the image starts), so content holding them starts its image
+// where the frame or layer it is drawn into starts.
+enum class ContentPlacement {
+    Anywhere,         // the image may start at any whole frame pixel
+    AtVisibleOrigin,  // the image starts where the visible area does
+};
+
 // A mask about to clip an object. Places and bounds are in frame pixels.
 struct MaskSetup {
     // Which mask this is: one coverage of it serves every object it clips in a frame. None: this use only.
@@ -57,6 +66,11 @@ struct MaskSetup {
     // Where the mask's shape covers and where the clipped object paints; none: anywhere.
     std::optional<geom::Rectangle> maskBounds;
     std::optional<geom::Rectangle> contentBounds;
+    // Where the content paints gradients or pictures in the masked image itself (not in a layer of its
+    // own). Cairo samples them by the middle of each draw's extent, so the image must hold all of each
+    // such draw that is visible. None: anywhere; an empty rectangle: nowhere.
+    std::optional<geom::Rectangle> patternBounds;
+    ContentPlacement placement = ContentPlacement::AtVisibleOrigin;
 };
 
 // What the renderer wants after beginMask.

@@ -23,7 +23,9 @@ public:
         renderer_.drawTextField(field, state);
     }
     MaskNeeds beginMask(const MaskSetup& setup) override {
-        return renderer_.beginMask({nullptr, setup.matrix, std::nullopt, std::nullopt});
+        MaskSetup everywhere;  // no identity to share by, no bounds, placed by the visible area
+        everywhere.matrix = setup.matrix;
+        return renderer_.beginMask(everywhere);
     }
     void beginMaskedContent() override { renderer_.beginMaskedContent(); }
     void endMask() override { renderer_.endMask(); }

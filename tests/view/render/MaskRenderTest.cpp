@@ -9,6 +9,7 @@
 #include "kit/view/filters/BitmapFilter.h"
 #include "kit/view/render/CairoRenderer.h"
 #include "kit/view/render/DisplayListWalker.h"
+#include "kit/view/text/TextField.h"
 #include "tests/support/render/FullFrameMasks.h"
 #include "tests/support/render/ImageComparison.h"
 #include "tests/view/render/RenderSceneParts.h"
@@ -188,6 +189,98 @@ RenderScene maskInsideAndOutsideALayer() {
     return sceneOf(160, 120, root);
 }
 
+// Gradients and pictures reaching far past a small mask, sampled through scaling, rotating and plain
+// moving matrices, smoothed and not, under a stage scale that puts every edge off whole pixels.
+RenderScene patternsReachingPastTheMask() {
+    auto root = Sprite::create();
+    auto mask = circleAt(90, 70, 22);
+    root->addChild(mask);
+    auto gradients = shapeAt(3.3, 2.7, [](Graphics& g) {
+        g.beginGradientFill(display::GradientType::Linear, {0xFF0000, 0x00FF80, 0x0000FF}, {1, 0.7, 1}, {0, 90, 255},
+                            geom::Matrix::gradientBox(170, 110, 0.4, 0, 0));
+        g.drawRect(0, 0, 170, 60);
+        g.beginGradientFill(display::GradientType::Radial, {0xFFFF00, 0x400040}, {1, 1}, {0, 255},
+                            geom::Matrix::gradientBox(120, 90, 0, 30, 40), display::SpreadMethod::Reflect,
+                            display::InterpolationMethod::Rgb, 0.5);
+        g.drawRect(0, 60, 170, 70);
+    });
+    gradients->setMask(mask);
+    root->addChild(gradients);
+    for (const display::Smoothing smoothing : {display::Smoothing::Off, display::Smoothing::On}) {
+        auto tiles = shapeAt(smoothing == display::Smoothing::On ? 41.6 : -7.2, 11.1, [smoothing](Graphics& g) {
+            geom::Matrix placement{2.3, 0.4, -0.5, 1.9, 3.7, 1.3};
+            g.beginBitmapFill(picture(13, 11), placement, display::BitmapRepeat::Repeat, smoothing);
+            g.drawRect(0, 0, 140, 120);
+        });
+        tiles->setMask(mask);
+        root->addChild(tiles);
+    }
+    auto turned = display::Bitmap::create(picture(60, 45));
+    turned->setX(20.3);
+    turned->setY(15.8);
+    turned->setRotation(17);
+    turned->setScaleX(2.6);
+    turned->setScaleY(2.2);
+    turned->setMask(mask);
+    root->addChild(turned);
+    auto moved = display::Bitmap::create(picture(150, 110));
+    moved->setX(-10.4);
+    moved->setY(3.6);
+    moved->setSmoothing(true);
+    moved->setMask(mask);
+    root->addChild(moved);
+    RenderScene scene = sceneOf(180, 140, root);
+    scene.setup.rootMatrix = {1.25, 0, 0, 1.25, 0.5, 0.25};
+    return scene;
+}
+
+// A text field with its box and border, wider than the mask over it.
+RenderScene maskedText() {
+    auto root = Sprite::create();
+    auto mask = circleAt(70, 30, 24);
+    root->addChild(mask);
+    auto field = text::TextField::create();
+    field->setText("Words under a round mask, written past its edge");
+    field->setBorder(true);
+    field->setBackground(true);
+    field->setX(4.6);
+    field->setY(17.3);
+    field->setWidth(150);
+    field->setMask(mask);
+    root->addChild(field);
+    return sceneOf(160, 60, root);
+}
+
+// A blurred sprite holding a turned picture, a blended child and a gradient, all under one mask that
+// covers a little of them: the filters see content outside the mask.
+RenderScene filtersInsideAMask() {
+    auto root = Sprite::create();
+    root->addChild(squareAt(0, 0, 160, 0x606060));
+    auto mask = circleAt(80, 60, 18);
+    root->addChild(mask);
+    auto blurred = Sprite::create();
+    blurred->setFilters({filters::BlurFilter{9, 5, 2}});
+    auto photo = display::Bitmap::create(picture(50, 40));
+    photo->setX(40);
+    photo->setY(30);
+    photo->setRotation(-12);
+    photo->setScaleX(1.7);
+    blurred->addChild(photo);
+    blurred->addChild(shapeAt(10, 50, [](Graphics& g) {
+        g.beginGradientFill(display::GradientType::Linear, {0x0040FF, 0xFFC000}, {1, 1}, {0, 255},
+                            geom::Matrix::gradientBox(140, 30, 0, 0, 0));
+        g.drawRect(0, 0, 140, 30);
+    }));
+    auto container = Sprite::create();
+    container->addChild(blurred);
+    auto screened = squareAt(60, 20, 70, 0xE08020);
+    screened->setBlendMode(display::BlendMode::Screen);
+    container->addChild(screened);
+    container->setMask(mask);
+    root->addChild(container);
+    return sceneOf(160, 120, root);
+}
+
 struct MaskScene {
     std::string name;
     std::function<RenderScene()> build;
@@ -224,7 +317,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MaskPixelTest,
                                            MaskScene{"partly_outside", maskPartlyOutsideTheFrame},
                                            MaskScene{"rotated", rotatedMask}, MaskScene{"nested", nestedMasks},
                                            MaskScene{"strokes", strokesReachingPastTheirOutlines},
-                                           MaskScene{"layer", maskInsideAndOutsideALayer}),
+                                           MaskScene{"layer", maskInsideAndOutsideALayer},
+                                           MaskScene{"patterns", patternsReachingPastTheMask},
+                                           MaskScene{"text", maskedText},
+                                           MaskScene{"filters", filtersInsideAMask}),
                          [](const ::testing::TestParamInfo<MaskScene>& parameter) { return parameter.param.name; });
 
 TEST(MaskSharing, AMaskOverTwentyThousandObjectsIsDrawnOnceOverItsOwnArea) {
@@ -242,6 +338,7 @@ TEST(MaskSharing, AMaskOverTwentyThousandObjectsIsDrawnOnceOverItsOwnArea) {
     const CairoRenderer::MaskStatistics& statistics = renderer.maskStatistics();
     EXPECT_EQ(statistics.coveragesDrawn, 1);
     EXPECT_LE(statistics.coveragePixels, 204 * 204);  // the circle's square and its antialiased edge
+    EXPECT_LE(statistics.largestContent, 12 * 12);    // one square and its antialiased edge
     EXPECT_NE(pixelAt(renderer.surface(), 200, 150), 0xFFFFFFFFu);
     EXPECT_EQ(pixelAt(renderer.surface(), 105, 55), 0xFFFFFFFFu);
 }
