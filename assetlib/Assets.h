@@ -93,7 +93,7 @@ public:
     static app::Future<OptionalString> loadText(const std::string& id);
 
     static bool isValidAudio(const media::AudioBufferPtr& buffer) { return buffer != nullptr; }
-    static bool isValidImage(const graphics::ImagePtr& image) { return image && image->buffer(); }
+    static bool isValidImage(const graphics::ImagePtr& image) { return image && image->hasPixels(); }
 
     // Returns the registry to its state at process start (for tests): empty maps, a new cache, no
     // listeners on onChange, and the registry installed as the preloader's library loader.

@@ -161,6 +161,29 @@ TEST_F(AnimBitmapSymbolTest, InstancesSharePixelsUntilOneIsDrawnInto) {
     EXPECT_EQ(bitmapDataOf()->sharedPixels(), second->sharedPixels());
 }
 
+TEST_F(AnimBitmapSymbolTest, SymbolsOfOneImageShareItsPixelsAndTheLibraryStillReadsIt) {
+    const auto first = addBitmap(R"({"id": 1, "path": "opaque.png"})");
+    const auto second = addBitmap(R"({"id": 2, "path": "opaque.png"})");
+    library->cachedImages["opaque.png"] = plainImage("opaque.png");
+    const auto bitmapDataOf = [&](const std::shared_ptr<AnimBitmapSymbol>& symbol) {
+        return std::dynamic_pointer_cast<display::Bitmap>(symbol->_createObject(library))->bitmapData();
+    };
+    const auto one = bitmapDataOf(first);
+    const auto other = bitmapDataOf(second);
+    ASSERT_TRUE(one && other);
+    EXPECT_EQ(one->sharedPixels(), other->sharedPixels());
+    EXPECT_EQ(other->getPixel32(1, 0), 0xFF0000FFu);
+
+    one->setPixel32(1, 0, 0xFF00FF00);
+    EXPECT_EQ(other->getPixel32(1, 0), 0xFF0000FFu);
+    // opaque.png is red, blue; the image reads as decoded after its pixels went to the bitmaps.
+    const ImagePtr image = library->getImage("opaque.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(byteAt(*image, 0, 0, 0), 255);
+    EXPECT_EQ(byteAt(*image, 1, 0, 2), 255);
+    EXPECT_EQ(byteAt(*image, 1, 0, 1), 0);
+}
+
 TEST_F(AnimBitmapSymbolTest, AMissingImageGivesABitmapWithoutData) {
     for (const char* record : {R"({"id": 2, "path": "nowhere.png"})", R"({"id": 3})",
                                R"({"id": 4, "path": "nowhere.png", "alpha": "photo_alpha.png"})"}) {

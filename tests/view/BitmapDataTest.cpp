@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "kit/core/Error.h"
 #include "kit/core/graphics/Image.h"
@@ -138,6 +139,97 @@ TEST(BitmapDataTest, FromImagePremultipliesOnlyWhatIsNotPremultipliedYet) {
         EXPECT_EQ(storedPixel(*bitmapData, 0, 0), testCase.stored) << testCase.name;
         EXPECT_EQ(storedPixel(*bitmapData, 1, 0), testCase.image->transparent() ? 0u : 0xFF000000u) << testCase.name;
     }
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes& bytesOf(const core::graphics::Image& image) {
+    return image.buffer()->data;
+}
+
+// Bitmap data converted with the image's own alpha stands for the image's pixels: the image lets
+// its buffer go and gives the same form back when read again.
+TEST(BitmapDataTest, FromImageTakesOverThePixelsAndTheImageReadsThemBack) {
+    struct Case {
+        const char* name;
+        core::graphics::ImagePtr image;
+        Bytes restored;
+    };
+    const Case cases[] = {
+        {"straight colour, back within rounding",
+         imageOfOnePixel(255, 64, 0, 128, false, true),
+         {255, 64, 0, 128, 0, 0, 0, 0}},
+        {"a straight pixel of alpha 0 keeps no colour",
+         imageOfOnePixel(200, 100, 50, 0, false, true),
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"premultiplied colour, the same bytes",
+         imageOfOnePixel(128, 32, 0, 128, true, true),
+         {128, 32, 0, 128, 0, 0, 0, 0}},
+        {"an opaque image reads alpha 255",
+         imageOfOnePixel(255, 64, 0, 0, false, false),
+         {255, 64, 0, 255, 0, 0, 0, 255}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const core::graphics::ImagePtr& image = testCase.image;
+        const bool premultiplied = image->buffer()->premultiplied;
+        const bool transparent = image->transparent();
+        const auto first = BitmapData::fromImage(image);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(image->handedOver(), nullptr);
+        EXPECT_EQ(image->width(), 2);
+        EXPECT_EQ(image->height(), 1);
+        EXPECT_EQ(image->transparent(), transparent);
+        const auto second = BitmapData::fromImage(image);
+        EXPECT_EQ(second->sharedPixels(), first->sharedPixels()) << "converted once";
+        EXPECT_EQ(second->transparent(), first->transparent());
+        ASSERT_NE(image->handedOver(), nullptr) << "sizes and sharing read without restoring";
+
+        EXPECT_EQ(bytesOf(*image), testCase.restored);
+        EXPECT_EQ(image->buffer()->premultiplied, premultiplied);
+        EXPECT_EQ(image->transparent(), transparent);
+        EXPECT_EQ(image->handedOver(), nullptr);
+        EXPECT_EQ(BitmapData::fromImage(image)->pixels().row(0)[0], first->pixels().row(0)[0])
+            << "the restored image converts to the same pixels";
+    }
+}
+
+TEST(BitmapDataTest, WritesAfterTheHandOverReachOnlyTheirOwnSide) {
+    const core::graphics::ImagePtr image = imageOfOnePixel(255, 64, 0, 255, false, true);
+    const auto first = BitmapData::fromImage(image);
+    const auto second = BitmapData::fromImage(image);
+    first->setPixel32(0, 0, 0xFF123456);
+    EXPECT_EQ(second->getPixel32(0, 0), 0xFFFF4000u);
+    EXPECT_EQ(BitmapData::fromImage(image)->getPixel32(0, 0), 0xFFFF4000u);
+    EXPECT_EQ(bytesOf(*image), (Bytes{255, 64, 0, 255, 0, 0, 0, 0}));
+
+    // A write into the restored image is the image's own; bitmap data made before keeps its pixels.
+    image->buffer()->data[0] = 10;
+    EXPECT_EQ(second->getPixel32(0, 0), 0xFFFF4000u);
+    EXPECT_EQ(BitmapData::fromImage(image)->getPixel32(0, 0), 0xFF0A4000u);
+}
+
+TEST(BitmapDataTest, AnImageKeepsItsBufferWhenItCannotHandItOver) {
+    // Held elsewhere: writes through that holder must still reach the image.
+    const core::graphics::ImagePtr held = imageOfOnePixel(255, 64, 0, 255, false, true);
+    const core::graphics::ImageBufferPtr holder = held->buffer();
+    const auto before = BitmapData::fromImage(held);
+    EXPECT_EQ(held->handedOver(), nullptr);
+    holder->data[0] = 10;
+    EXPECT_EQ(BitmapData::fromImage(held)->getPixel32(0, 0), 0xFF0A4000u);
+    EXPECT_EQ(before->getPixel32(0, 0), 0xFFFF4000u);
+
+    // Converted without the image's alpha, the pixels could not give it back.
+    const core::graphics::ImagePtr translucent = imageOfOnePixel(255, 64, 0, 128, false, true);
+    const auto opaque = BitmapData::fromImage(translucent, Transparency::Opaque);
+    EXPECT_EQ(opaque->getPixel32(0, 0), 0xFFFF4000u);
+    EXPECT_EQ(translucent->handedOver(), nullptr);
+    const auto transparent = BitmapData::fromImage(translucent);
+    EXPECT_EQ(transparent->getPixel32(0, 0), 0x80FF4000u);
+    EXPECT_NE(transparent->sharedPixels(), opaque->sharedPixels());
+    EXPECT_NE(translucent->handedOver(), nullptr);
+    EXPECT_EQ(BitmapData::fromImage(translucent, Transparency::Opaque)->getPixel32(0, 0), 0xFFFF4000u)
+        << "an opaque request of handed-over pixels converts the restored image";
 }
 
 TEST(BitmapDataTest, FromImageOfNothingIsNull) {

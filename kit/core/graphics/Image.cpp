@@ -44,14 +44,44 @@ utils::Decoder<Image> decoderOnWorkerThread(std::string name) {
 
 }  // namespace
 
+const ImageBufferPtr& Image::buffer() const {
+    if (handedOver_) {
+        buffer_ = handedOver_->restore();
+        handedOver_.reset();
+    }
+    return buffer_;
+}
+
+int Image::width() const {
+    if (handedOver_) return handedOver_->width();
+    return buffer_ ? buffer_->width : 0;
+}
+
+int Image::height() const {
+    if (handedOver_) return handedOver_->height();
+    return buffer_ ? buffer_->height : 0;
+}
+
+bool Image::transparent() const {
+    if (handedOver_) return handedOver_->transparent();
+    return buffer_ && buffer_->transparent;
+}
+
 void Image::setTransparent(bool transparent) {
-    if (buffer_) buffer_->transparent = transparent;
+    if (const ImageBufferPtr& pixels = buffer()) pixels->transparent = transparent;
+}
+
+bool Image::handOver(std::shared_ptr<const HandedOverPixels> owner) {
+    if (!owner || !buffer_ || buffer_.use_count() != 1) return false;
+    buffer_.reset();
+    handedOver_ = std::move(owner);
+    return true;
 }
 
 void Image::copyChannel(const Image& sourceImage, Rectangle sourceRect, Point destPoint, ImageChannel sourceChannel,
                         ImageChannel destChannel) {
-    const ImageBuffer* source = sourceImage.buffer_.get();
-    if (!source || !buffer_) return;
+    const ImageBuffer* source = sourceImage.buffer().get();
+    if (!source || !buffer()) return;
     if (destChannel == ImageChannel::ALPHA && !transparent()) return;
     const Span columns = clip(sourceRect.x, sourceRect.width, source->width, destPoint.x, buffer_->width);
     const Span rows = clip(sourceRect.y, sourceRect.height, source->height, destPoint.y, buffer_->height);

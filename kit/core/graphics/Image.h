@@ -6,6 +6,7 @@
 
 #include "kit/core/Value.h"
 #include "kit/core/app/Future.h"
+#include "kit/core/graphics/HandedOverPixels.h"
 #include "kit/core/graphics/ImageBuffer.h"
 #include "kit/core/graphics/ImageChannel.h"
 #include "kit/core/graphics/Point.h"
@@ -17,7 +18,8 @@ namespace core::graphics {
 class Image;
 using ImagePtr = std::shared_ptr<Image>;
 
-// A decoded picture: a shared object over an RGBA pixel buffer, which may be null.
+// A decoded picture: a shared object over an RGBA pixel buffer, which may be null. The pixels may be
+// handed over to another owner that keeps them in its own form; reading the buffer then takes them back.
 class Image final : public Object {
 public:
     explicit Image(ImageBufferPtr buffer) : buffer_(std::move(buffer)) {}
@@ -26,15 +28,26 @@ public:
 
     std::string className() const override { return "core.graphics.Image"; }
 
-    const ImageBufferPtr& buffer() const { return buffer_; }
-    int width() const { return buffer_ ? buffer_->width : 0; }
-    int height() const { return buffer_ ? buffer_->height : 0; }
+    // The pixels as an RGBA buffer. Pixels that were handed over are restored into a new buffer of
+    // this image's own first, which the owner's form no longer follows.
+    const ImageBufferPtr& buffer() const;
+    // Whether there are pixels, without restoring handed-over ones.
+    bool hasPixels() const { return buffer_ || handedOver_; }
+    int width() const;
+    int height() const;
     // The rectangle 0, 0, width, height.
     Rectangle rect() const { return {0, 0, width(), height()}; }
 
-    bool transparent() const { return buffer_ && buffer_->transparent; }
+    bool transparent() const;
     // Only the flag changes; no pixel is touched.
     void setTransparent(bool transparent);
+
+    // Lets `owner`, which holds these pixels in its own form, keep them in place of this image's
+    // buffer, which is released. Refused (false) when something besides this image holds the buffer,
+    // as writes through it would no longer reach the image.
+    bool handOver(std::shared_ptr<const HandedOverPixels> owner);
+    // The owner the pixels are handed over to; null while the image holds its buffer.
+    const std::shared_ptr<const HandedOverPixels>& handedOver() const { return handedOver_; }
 
     // Writes `sourceChannel` of the source's pixels inside `sourceRect` into `destChannel` of this
     // image's pixels, the rectangle's corner landing on `destPoint`. Both areas are clipped to their
@@ -56,7 +69,9 @@ public:
     static app::Future<ImagePtr> loadFromFile(const std::string& path);
 
 private:
-    ImageBufferPtr buffer_;
+    // Restored on first read when handed over; one of the two is set while the image has pixels.
+    mutable ImageBufferPtr buffer_;
+    mutable std::shared_ptr<const HandedOverPixels> handedOver_;
 };
 
 }  // namespace core::graphics

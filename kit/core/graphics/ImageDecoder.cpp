@@ -121,18 +121,26 @@ bool hasTransparency(SDL_Surface& surface) {
     return false;
 }
 
-ImageBufferPtr copyPixels(SDL_Surface& surface, bool transparent) {
-    auto buffer = ImageBuffer::create(surface.w, surface.h);
-    buffer->transparent = transparent;
-    if (SDL_LockSurface(&surface) != 0) return nullptr;
-    const auto* source = static_cast<const std::uint8_t*>(surface.pixels);
-    const std::size_t stride = buffer->stride();
-    for (int row = 0; row < surface.h; ++row) {
-        std::memcpy(buffer->data.data() + static_cast<std::size_t>(row) * stride,
-                    source + static_cast<std::size_t>(row) * static_cast<std::size_t>(surface.pitch), stride);
+// The decoded pixels as RGBA bytes. RGBA32 is the packed format whose bytes in memory are R, G, B, A
+// (ABGR8888 on this machine). Pixels of a packed format are converted straight into the buffer; a
+// palette or a colour key (which becomes alpha 0) needs SDL's surface conversion, which makes a
+// surface of its own first.
+ImageBufferPtr rgbaPixels(SDL_Surface& decoded, bool transparent) {
+    Surface converted;
+    SDL_Surface* source = &decoded;
+    if (SDL_ISPIXELFORMAT_INDEXED(decoded.format->format) || SDL_HasColorKey(&decoded)) {
+        converted.reset(SDL_ConvertSurfaceFormat(&decoded, SDL_PIXELFORMAT_RGBA32, 0));
+        if (!converted) return nullptr;
+        source = converted.get();
     }
-    SDL_UnlockSurface(&surface);
-    return buffer;
+    auto buffer = ImageBuffer::create(source->w, source->h);
+    buffer->transparent = transparent;
+    if (SDL_LockSurface(source) != 0) return nullptr;
+    const int converting =
+        SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels, source->pitch,
+                          SDL_PIXELFORMAT_RGBA32, buffer->data.data(), static_cast<int>(buffer->stride()));
+    SDL_UnlockSurface(source);
+    return converting == 0 ? buffer : nullptr;
 }
 
 // Whether the header declares a size the decoder may allocate. A header that cannot be read means
@@ -166,11 +174,7 @@ ImageBufferPtr decodeImage(std::span<const std::uint8_t> bytes, std::string_view
     // A cut PNG fails its chunk checks on the fill bytes; the PNG loader may also read past a
     // complete file's end, so only a JPEG is judged by the past-the-end read.
     if (format == Format::Jpeg && source.readPastEnd) return nullptr;
-    const bool transparent = hasTransparency(*decoded);
-    // RGBA32 is the packed format whose bytes in memory are R, G, B, A (ABGR8888 on this machine).
-    Surface converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!converted) return nullptr;
-    return copyPixels(*converted, transparent);
+    return rgbaPixels(*decoded, hasTransparency(*decoded));
 }
 
 }  // namespace core::graphics

@@ -5,31 +5,13 @@
 #include <string>
 
 #include "kit/core/Error.h"
-
 #include "kit/core/graphics/Image.h"
+#include "kit/view/display/BitmapColor.h"
+#include "kit/view/display/BitmapImagePixels.h"
 
 namespace view::display {
 
 namespace {
-
-std::uint32_t premultiply(std::uint32_t argb) {
-    const std::uint32_t alpha = argb >> 24;
-    if (alpha == 255) return argb;
-    if (alpha == 0) return 0;
-    const auto scale = [alpha](std::uint32_t channel) { return (channel * alpha + 127) / 255; };
-    return (alpha << 24) | (scale((argb >> 16) & 0xFF) << 16) | (scale((argb >> 8) & 0xFF) << 8) | scale(argb & 0xFF);
-}
-
-std::uint32_t unpremultiply(std::uint32_t pixel) {
-    const std::uint32_t alpha = pixel >> 24;
-    if (alpha == 255) return pixel;
-    if (alpha == 0) return 0;
-    const auto scale = [alpha](std::uint32_t channel) {
-        return std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha);
-    };
-    return (alpha << 24) | (scale((pixel >> 16) & 0xFF) << 16) | (scale((pixel >> 8) & 0xFF) << 8) |
-           scale(pixel & 0xFF);
-}
 
 // The largest side a renderer surface can take.
 constexpr int MAXIMUM_SIDE = 32767;
@@ -65,19 +47,37 @@ std::shared_ptr<BitmapData> BitmapData::create(int width, int height, Transparen
 
 std::shared_ptr<BitmapData> BitmapData::fromImage(const std::shared_ptr<core::graphics::Image>& image,
                                                   Transparency transparency) {
-    if (!image || !image->buffer() || image->width() <= 0 || image->height() <= 0) return nullptr;
-    const core::graphics::ImageBuffer& buffer = *image->buffer();
+    if (!image || !image->hasPixels() || image->width() <= 0 || image->height() <= 0) return nullptr;
     // The alpha bytes of an opaque image carry no meaning.
-    const bool keepAlpha = transparency == Transparency::Transparent && buffer.transparent;
+    const Transparency kept = transparency == Transparency::Transparent && image->transparent()
+                                  ? Transparency::Transparent
+                                  : Transparency::Opaque;
+    // Pixels the image handed over were converted keeping its alpha; they serve as they stand.
+    const auto handedOver = std::dynamic_pointer_cast<const BitmapImagePixels>(image->handedOver());
+    if (handedOver && (kept == Transparency::Transparent) == image->transparent()) {
+        return std::make_shared<BitmapData>(ConstructionKey{}, handedOver->pixels(), kept);
+    }
     std::shared_ptr<BitmapData> bitmapData;
     try {
-        bitmapData = std::make_shared<BitmapData>(ConstructionKey{}, buffer.width, buffer.height,
-                                                  keepAlpha ? Transparency::Transparent : Transparency::Opaque);
+        bitmapData = std::make_shared<BitmapData>(ConstructionKey{}, image->width(), image->height(), kept);
     } catch (const core::Error&) {
         // Pixels that cannot be held are treated as an image that could not be decoded.
         return nullptr;
     }
-    BitmapPixels& pixels = bitmapData->writablePixels();
+    const core::graphics::ImageBuffer& buffer = *image->buffer();
+    const BitmapImagePixels::Form form{buffer.premultiplied, buffer.transparent};
+    bitmapData->convert(buffer);
+    // Converted keeping the image's alpha, the pixels can stand for the image, which then lets its
+    // own buffer go.
+    if ((kept == Transparency::Transparent) == form.transparent) {
+        image->handOver(std::make_shared<const BitmapImagePixels>(bitmapData->pixels_, form));
+    }
+    return bitmapData;
+}
+
+void BitmapData::convert(const core::graphics::ImageBuffer& buffer) {
+    const bool keepAlpha = transparent();
+    BitmapPixels& pixels = writablePixels();
     for (int y = 0; y < buffer.height; ++y) {
         const std::uint8_t* source = buffer.data.data() + buffer.offset(0, y);
         std::uint32_t* target = pixels.row(y);
@@ -88,8 +88,7 @@ std::shared_ptr<BitmapData> BitmapData::fromImage(const std::shared_ptr<core::gr
             target[x] = buffer.premultiplied || !keepAlpha ? pixel : premultiply(pixel);
         }
     }
-    bitmapData->markChanged();
-    return bitmapData;
+    markChanged();
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {

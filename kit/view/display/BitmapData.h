@@ -10,6 +10,7 @@
 
 namespace core::graphics {
 class Image;
+struct ImageBuffer;
 }
 
 namespace view::display {
@@ -29,7 +30,9 @@ public:
                                               std::uint32_t fillColor = 0xFFFFFFFF);
     // Bitmap data on the image's pixels: an unpremultiplied buffer is premultiplied once here, a
     // premultiplied one is used as it stands. Null when the image is null or has no pixels, or
-    // when bitmap data of its size cannot be made.
+    // when bitmap data of its size cannot be made. Converted with the image's own alpha (any
+    // request but an opaque one of a transparent image), the pixels are handed over to the image in
+    // place of its buffer, and later bitmap data of that image shares them.
     static std::shared_ptr<BitmapData> fromImage(const std::shared_ptr<core::graphics::Image>& image,
                                                  Transparency transparency = Transparency::Transparent);
 
@@ -66,6 +69,8 @@ public:
     BitmapData(ConstructionKey, std::shared_ptr<const BitmapPixels> pixels, Transparency transparency);
 
 private:
+    // Fills these pixels, of the buffer's size, from the buffer's RGBA bytes.
+    void convert(const core::graphics::ImageBuffer& buffer);
     // The pixels to write to, copied first when another bitmap data shares them.
     BitmapPixels& writablePixels();
     void markChanged();
