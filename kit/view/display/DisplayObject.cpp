@@ -12,6 +12,9 @@ namespace view::display {
 
 namespace {
 
+// The marked-children list of an object is left alone below this size.
+constexpr std::size_t MARKED_CHILDREN_BEFORE_PRUNING = 64;
+
 // Events sent to each listening object by itself, without capture or bubbling.
 bool isBroadcast(std::string_view type) {
     return type == events::Event::ENTER_FRAME || type == events::Event::FRAME_CONSTRUCTED ||
@@ -262,8 +265,22 @@ void DisplayObject::markChangeBelow() {
 }
 
 void DisplayObject::noteMarkedChild(DisplayObject& child) {
+    if (markedChildren_.size() >= MARKED_CHILDREN_BEFORE_PRUNING &&
+        markedChildren_.size() == markedChildren_.capacity()) {
+        pruneMarkedChildren();
+    }
     markedChildren_.push_back(child.weak_from_this());
     markChangeBelow();
+}
+
+// A tree that is never drawn never clears its marks, while its children may come and go: entries for
+// children that are gone or shown elsewhere are dropped before the list grows, so it stays within
+// about twice the children this object shows.
+void DisplayObject::pruneMarkedChildren() {
+    std::erase_if(markedChildren_, [this](const std::weak_ptr<DisplayObject>& weakChild) {
+        const auto child = weakChild.lock();
+        return !child || child->owner_.lock().get() != this;
+    });
 }
 
 std::vector<std::shared_ptr<DisplayObject>> DisplayObject::displayedChildrenSnapshot() const {

@@ -179,6 +179,7 @@ private:
     void rebuildLinearPart();
     void markChangeBelow();
     void noteMarkedChild(DisplayObject& child);
+    void pruneMarkedChildren();
     // Enters or withdraws this object's frame-event listeners at a stage.
     void joinFrameEvents(Stage& stage);
     void leaveFrameEvents(Stage& stage);

@@ -186,5 +186,18 @@ TEST(DisplayObjectContainerTest, MovingWithinTheContainerSendsNoEvents) {
     EXPECT_TRUE(log.entries.empty());
 }
 
+TEST(DisplayObjectContainerTest, ATreeNeverDrawnKeepsItsChangeMarksBounded) {
+    // Children come and go under a container that is never drawn, so its marks are never cleared.
+    const auto container = Sprite::create();
+    for (int round = 0; round < 10'000; ++round) {
+        const auto child = Shape::create();
+        container->addChild(child);
+        if (round % 4 != 0) container->removeChild(child);
+    }
+    EXPECT_EQ(container->numChildren(), 2'500);
+    EXPECT_LE(container->markedChildren().size(), 2 * 2'500);
+    EXPECT_TRUE(container->changeMarkedBelow());
+}
+
 }  // namespace
 }  // namespace view::display
