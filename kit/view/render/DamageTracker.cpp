@@ -135,12 +135,14 @@ bool reachesEdge(const PixelRectangle& inner, const PixelRectangle& outer) {
 void summarize(DrawnObject& record, const display::DisplayObject& object) {
     record.footprint = record.own;
     record.holdsEditableText = isEditableText(object);
+    record.holdsLayers = needsLayer(object);
     record.watched = changesUnmarked(object);
     record.watchedChildren.clear();
     for (std::size_t index = 0; index < record.children.size(); ++index) {
         const DrawnObject& child = record.children[index];
         record.footprint = united(record.footprint, child.footprint);
         record.holdsEditableText = record.holdsEditableText || child.holdsEditableText;
+        record.holdsLayers = record.holdsLayers || child.holdsLayers;
         if (child.watched) record.watchedChildren.push_back(index);
     }
     record.watched = record.watched || !record.watchedChildren.empty();
@@ -234,9 +236,13 @@ bool DamageTracker::compareChangedChildren(DrawnObject& record, const display::D
         DrawnObject& child = record.children[index];
         const PixelRectangle footprint = child.footprint;
         const bool holdsEditableText = child.holdsEditableText;
+        const bool holdsLayers = child.holdsLayers;
         const bool watched = child.watched;
         compare(child, *children[index], stack);
-        if (holdsEditableText != child.holdsEditableText || watched != child.watched) summaryChanged = true;
+        if (holdsEditableText != child.holdsEditableText || holdsLayers != child.holdsLayers ||
+            watched != child.watched) {
+            summaryChanged = true;
+        }
         if (footprint == child.footprint) continue;
         // A footprint that set none of the union's edges leaves the others' union as it was.
         if (reachesEdge(footprint, record.footprint)) summaryChanged = true;

@@ -26,6 +26,9 @@ struct DrawnObject {
     // Whether an editable text field is drawn among these objects; drawing one writes its caret
     // places back into it.
     bool holdsEditableText = false;
+    // Whether an object among these is drawn through a layer (filters, a blend mode). A layer is made
+    // whole, with its filters and colours, for every band of a frame it crosses.
+    bool holdsLayers = false;
     // Whether something among these objects may change without being marked: content whose changes
     // are only counted (bitmap pixels, bitmap fills, text with its caret), or a mask, which moves with
     // objects elsewhere. Such records are compared on every frame, marked or not.

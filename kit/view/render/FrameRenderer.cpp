@@ -15,7 +15,10 @@ namespace {
 constexpr std::size_t MOST_THREADS = 4;
 // Bands per thread: the work of a frame is seldom spread evenly over its rows (a band of four may hold
 // most of it), so threads take more, thinner bands from one queue and the last band left is small.
+// A frame holding layers gets one band per thread: each band crossing a layer makes its image whole,
+// so more bands would repeat that work.
 constexpr std::size_t BANDS_PER_THREAD = 8;
+constexpr std::size_t BANDS_PER_THREAD_WITH_LAYERS = 1;
 // Bands thinner than this cost more in walking the tree than they save.
 constexpr int THINNEST_BAND = 64;
 
@@ -98,7 +101,9 @@ std::vector<PixelRectangle> FrameRenderer::bands() {
         return rectangles;
     }
     if (!threads_) threads_ = std::make_unique<RenderThreads>(runners);
-    return planBands(rectangles, {runners * BANDS_PER_THREAD, THINNEST_BAND}, tracker_.drawn());
+    const std::size_t bandsPerThread =
+        tracker_.drawn().holdsLayers ? BANDS_PER_THREAD_WITH_LAYERS : BANDS_PER_THREAD;
+    return planBands(rectangles, {runners * bandsPerThread, THINNEST_BAND}, tracker_.drawn());
 }
 
 bool FrameRenderer::writePng(const std::string& path) const {
