@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/PairedArguments.h"
 #include "bench/RatioReporter.h"
 #include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
@@ -142,8 +143,9 @@ void drawPlain(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::PairedArguments arguments(argc, argv);
+    benchmark::Initialize(&arguments.count(), arguments.values());
+    if (benchmark::ReportUnrecognizedArguments(arguments.count(), arguments.values())) return 1;
     benchmark::RegisterBenchmark("OneMoving/Damaged", renderDamaged)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("OneMoving/Plain", drawPlain)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("OneMoving/Whole", renderWhole)->Unit(benchmark::kMicrosecond);

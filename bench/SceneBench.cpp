@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/PlainScenePainter.h"
+#include "bench/PairedArguments.h"
 #include "bench/RatioReporter.h"
 #include "bench/RealisticScene.h"
 #include "bench/SceneDisplayList.h"
@@ -120,8 +121,9 @@ void registerScenes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::PairedArguments arguments(argc, argv);
+    benchmark::Initialize(&arguments.count(), arguments.values());
+    if (benchmark::ReportUnrecognizedArguments(arguments.count(), arguments.values())) return 1;
     registerScenes();
     bench::RatioReporter reporter("DisplayList", "Plain");
     benchmark::RunSpecifiedBenchmarks(&reporter);
