@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "bench/PairedArguments.h"
-#include "bench/RatioReporter.h"
+#include "bench/PairedBenchmarks.h"
 #include "bench/RealisticScene.h"
 #include "bench/SceneDisplayList.h"
 #include "kit/view/render/FrameRenderer.h"
@@ -54,12 +53,5 @@ void registerScenes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::PairedArguments arguments(argc, argv);
-    benchmark::Initialize(&arguments.count(), arguments.values());
-    if (benchmark::ReportUnrecognizedArguments(arguments.count(), arguments.values())) return 1;
-    registerScenes();
-    bench::RatioReporter reporter("FourThreads", "OneThread");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runPairedBenchmarks(argc, argv, "FourThreads", "OneThread", registerScenes);
 }

@@ -7,8 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/PairedArguments.h"
-#include "bench/RatioReporter.h"
+#include "bench/PairedBenchmarks.h"
 #include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
 #include "kit/view/render/CairoHandles.h"
@@ -143,14 +142,9 @@ void drawPlain(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::PairedArguments arguments(argc, argv);
-    benchmark::Initialize(&arguments.count(), arguments.values());
-    if (benchmark::ReportUnrecognizedArguments(arguments.count(), arguments.values())) return 1;
-    benchmark::RegisterBenchmark("OneMoving/Damaged", renderDamaged)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("OneMoving/Plain", drawPlain)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("OneMoving/Whole", renderWhole)->Unit(benchmark::kMicrosecond);
-    bench::RatioReporter reporter("Damaged", "Plain");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runPairedBenchmarks(argc, argv, "Damaged", "Plain", [] {
+        benchmark::RegisterBenchmark("OneMoving/Damaged", renderDamaged)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("OneMoving/Plain", drawPlain)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("OneMoving/Whole", renderWhole)->Unit(benchmark::kMicrosecond);
+    });
 }

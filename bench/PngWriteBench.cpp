@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "bench/RatioReporter.h"
+#include "bench/PairedBenchmarks.h"
 #include "bench/RealisticScene.h"
 #include "bench/SceneDisplayList.h"
 #include "kit/view/render/CairoRenderer.h"
@@ -103,11 +103,5 @@ void registerRuns() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    registerRuns();
-    bench::RatioReporter reporter("Cairo", "Libpng");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runPairedBenchmarks(argc, argv, "Cairo", "Libpng", registerRuns);
 }

@@ -9,8 +9,7 @@
 #include <string>
 
 #include "bench/PlainScenePainter.h"
-#include "bench/PairedArguments.h"
-#include "bench/RatioReporter.h"
+#include "bench/PairedBenchmarks.h"
 #include "bench/RealisticScene.h"
 #include "bench/SceneDisplayList.h"
 #include "kit/view/render/CairoRenderer.h"
@@ -121,12 +120,5 @@ void registerScenes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::PairedArguments arguments(argc, argv);
-    benchmark::Initialize(&arguments.count(), arguments.values());
-    if (benchmark::ReportUnrecognizedArguments(arguments.count(), arguments.values())) return 1;
-    registerScenes();
-    bench::RatioReporter reporter("DisplayList", "Plain");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runPairedBenchmarks(argc, argv, "DisplayList", "Plain", registerScenes);
 }
