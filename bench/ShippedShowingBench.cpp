@@ -1,16 +1,22 @@
-// The shipped showing's costs: every frame of its movie drawn at 800 x 600 and at 1920 x 1080, each
-// beside a plain paint of a surface of the same size; and the time from starting the player to its
-// start button beside the bare reading and inflating of the two bundles.
+// The shipped showing's costs: its movie played at 800 x 600 and at 1920 x 1080 on one, two and four
+// drawing threads, as the player plays it, beside a plain paint of a surface of the same size; and the
+// time from starting the player to its start button beside the bare reading and inflating of the two
+// bundles.
 //
-// Frame times are reported as counters: median_ms and p95_ms over the movie's frames.
+// Frame times are reported as counters: median_ms, p95_ms and p99_ms over the movie's frames; and the
+// processor time the frames took on all threads: cpu_ms_per_frame, and cores_at_30fps, how many cores
+// the movie keeps busy playing at 30 frames per second.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -18,48 +24,91 @@
 #include <vector>
 
 #include "assetlib/AssetBundle.h"
+#include "kit/core/app/Clock.h"
 #include "kit/view/display/MovieClip.h"
+#include "kit/view/display/Sprite.h"
+#include "kit/view/display/Stage.h"
+#include "kit/view/render/FrameRenderer.h"
 #include "tools/merrowin-render/BundleOpening.h"
-#include "tools/merrowin-render/ClipRenderer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const std::string CONTENT = MERROWIN_CONTENT;
+constexpr double DESIGN_WIDTH = 800;
 constexpr double DESIGN_HEIGHT = 600;
+// The step the player's loop hands its stage each frame while it keeps up: one frame at 30 fps.
+constexpr std::int64_t FRAME_STEP_MS = 33;
+constexpr double FRAME_BUDGET_MS = 1000.0 / 30;
 
 struct FrameSize {
     int width;
     int height;
 };
 constexpr FrameSize SIZES[] = {{800, 600}, {1920, 1080}};
+constexpr std::size_t THREADS[] = {1, 2, 4};
 
 double milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// Median and 95th percentile of the samples, as counters of the benchmark.
-void reportPercentiles(benchmark::State& state, std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["p95_ms"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+// Processor time of the whole process, all its threads together, in milliseconds.
+double processMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
 }
 
-void ShippedMovieFrames(benchmark::State& state) {
-    const FrameSize size = SIZES[state.range(0)];
+// The sample below which `percent` of the sorted samples lie (nearest rank).
+double percentile(const std::vector<double>& sorted, double percent) {
+    const auto rank = static_cast<std::size_t>(std::ceil(percent / 100 * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// Median, 95th and 99th percentile of the samples, as counters of the benchmark.
+void reportPercentiles(benchmark::State& state, std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = percentile(samples, 50);
+    state.counters["p95_ms"] = percentile(samples, 95);
+    state.counters["p99_ms"] = percentile(samples, 99);
+}
+
+// The movie on a stage of the frame's size, fitted and centred the way the player fits it (by the
+// window's height when it is at least as wide as high), playing from its first frame. Each frame is
+// one step of the stage by the loop's step and one render, timed together, on a fresh renderer.
+void ShippedMoviePlayed(benchmark::State& state, FrameSize size, std::size_t threads) {
     const auto library = render_tool::openBundle(CONTENT + "/lib/merrowin.zip");
-    const auto clip = render_tool::rootClip(*library);
-    // Fitted the way the player fits it: by the window's height when it is at least as wide as high.
-    render_tool::ClipRenderer renderer(clip, size.width, size.height, size.height / DESIGN_HEIGHT);
+    const auto stage =
+        view::display::Stage::create(std::make_shared<core::app::ManualClock>(), size.width, size.height);
+    const double scale = size.width < size.height ? size.width / DESIGN_WIDTH : size.height / DESIGN_HEIGHT;
+    const auto fitted = view::display::Sprite::create();
+    fitted->setScaleX(scale);
+    fitted->setScaleY(scale);
+    fitted->setX((size.width - DESIGN_WIDTH * scale) * 0.5);
+    fitted->setY((size.height - DESIGN_HEIGHT * scale) * 0.5);
+    stage->addChild(fitted);
     std::vector<double> samples;
+    double processorTime = 0;
     for (auto _ : state) {
+        const auto clip = render_tool::rootClip(*library);
+        fitted->addChild(clip);
+        clip->gotoAndPlay(core::Value(1));
+        view::render::FrameRenderer renderer(view::render::FrameThreading{threads});
+        const double processorStart = processMilliseconds();
         for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
             const Clock::time_point start = Clock::now();
-            benchmark::DoNotOptimize(renderer.render(frame));
+            if (frame > 1) stage->step(FRAME_STEP_MS);
+            renderer.render(*stage, view::render::stageFrameSetup(*stage, 1));
+            benchmark::DoNotOptimize(cairo_image_surface_get_data(renderer.surface()));
             samples.push_back(milliseconds(Clock::now() - start));
         }
+        processorTime += processMilliseconds() - processorStart;
+        fitted->removeChild(clip);
     }
+    const double processorPerFrame = processorTime / static_cast<double>(samples.size());
+    state.counters["cpu_ms_per_frame"] = processorPerFrame;
+    state.counters["cores_at_30fps"] = processorPerFrame / FRAME_BUDGET_MS;
     reportPercentiles(state, std::move(samples));
 }
 
@@ -121,9 +170,24 @@ void ReadAndInflateBundles(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ShippedMovieFrames)->DenseRange(0, 1)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(PlainFullSurfacePaint)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PlayerStartToStartButton)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ReadAndInflateBundles)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const FrameSize size : SIZES) {
+        for (const std::size_t threads : THREADS) {
+            const std::string name = "ShippedMoviePlayed/" + std::to_string(size.width) + "x" +
+                                     std::to_string(size.height) + "/threads:" + std::to_string(threads);
+            benchmark::RegisterBenchmark(name.c_str(), ShippedMoviePlayed, size, threads)
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1)
+                ->UseRealTime();
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -14,7 +14,7 @@ public:
     static constexpr int GAVE_UP = 99;
 
 protected:
-    void frame() override {
+    void frame(std::int64_t) override {
         if (++frames_ > 30) quit(GAVE_UP);
     }
 

@@ -36,7 +36,7 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 # Starts Xvfb on a free display (it picks the number itself) and exports DISPLAY. Skips the test when
-# Xvfb is missing or cannot start.
+# Xvfb is missing or cannot start. The screen is E2E_SCREEN (WIDTHxHEIGHT) when set, else 1024x768.
 e2e_start_xvfb() {
   command -v Xvfb >/dev/null || e2e_skip "Xvfb is not installed"
   command -v xdotool >/dev/null || e2e_skip "xdotool is not installed"
@@ -44,7 +44,7 @@ e2e_start_xvfb() {
   command -v xwininfo >/dev/null || e2e_skip "xwininfo is not installed"
   local fifo="$E2E_WORK/displayfd" number=""
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
   E2E_PIDS+=($!)
   read -r -t 15 number <"$fifo" || true
   rm -f "$fifo"
@@ -140,4 +140,64 @@ e2e_wait_exit() {
     sleep 0.05
   done
   e2e_fail "process $pid did not end within ${seconds}s"
+}
+
+# The shipped showing (content/) played through by clicks, checked on the player's trace lines.
+
+# e2e_showing_pass_lines OUT PASS: the trace lines of the scene controller and the finish picture in
+# pass number PASS (from 1) of the showing: from its "[SecneMovieStart]" up to the next one.
+e2e_showing_pass_lines() {
+  awk -v pass="$2" '$0 == "Source/Main:204: [SecneMovieStart]" { count++ }
+    count == pass && /^Source\/(Main|MyFin):/' "$1"
+}
+
+# e2e_wait_showing_line OUT PASS TEXT COUNT SECONDS: waits until pass PASS holds the line TEXT at
+# least COUNT times.
+e2e_wait_showing_line() {
+  local out=$1 pass=$2 text=$3 count=$4 seconds=$5 tries
+  for ((tries = seconds * 20; tries > 0; tries--)); do
+    (($(e2e_showing_pass_lines "$out" "$pass" | grep -c -xF -- "$text") >= count)) && return 0
+    sleep 0.05
+  done
+  e2e_fail "pass $pass of the showing: not $count lines '$text' within ${seconds}s; its lines:
+$(e2e_showing_pass_lines "$out" "$pass" | uniq -c)"
+}
+
+# e2e_play_showing_pass OUT WINDOW PASS: plays pass number PASS of the shipped showing in the player's
+# WINDOW, whose standard output is OUT, clicking at the window's centre: the click that starts the pass
+# (on the start button or on the finish picture of the pass before), then three clicks at its pause.
+# Fails unless the pass paused at its "stop" frame, stepped to "play" in three clicks (the third runs
+# the evening music's script), ended at the frame before the last coming back to the last "loop" frame
+# (602, so the loop frames were seen up to the last), and faded the finish picture in, with no other
+# line between: a frame passed over shows as clicks that found no pause, an end that came back to an
+# earlier "loop" frame, or a movie that wrapped to its first frame's music instead of ending.
+e2e_play_showing_pass() {
+  local out=$1 window=$2 pass=$3 width height click expected actual
+  read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH|HEIGHT/ {print $2}' | xargs)
+  e2e_click "$window" $((width / 2)) $((height / 2))
+  e2e_wait_showing_line "$out" "$pass" "Source/Main:204: [SecneMovieStart]" 1 10
+  # The first frame's music script, then that of "stop" (frame 180, six seconds in).
+  e2e_wait_showing_line "$out" "$pass" "Source/Main:252: [fSoundPlay]" 2 30
+  sleep 0.5
+  for click in 1 2 3; do
+    e2e_click "$window" $((width / 2)) $((height / 2))
+    sleep 0.3
+  done
+  # Eighteen seconds more to the end; the finish picture fades in over ten ticks of 100 ms.
+  e2e_wait_showing_line "$out" "$pass" "Source/MyFin:25: updateAnimation" 10 60
+  expected="Source/Main:204: [SecneMovieStart]
+Source/Main:252: [fSoundPlay]
+Source/Main:252: [fSoundPlay]
+Source/Main:164: [stageClick]STOP
+Source/Main:164: [stageClick]STOP
+Source/Main:164: [stageClick]STOP
+Source/Main:252: [fSoundPlay]
+Source/Main:268: loopF:602
+Source/Main:273: myFin start
+Source/MyFin:33: [myFin][start]"
+  actual=$(e2e_showing_pass_lines "$out" "$pass" | grep -vxF "Source/MyFin:25: updateAnimation" || true)
+  [[ "$actual" == "$expected" ]] || e2e_fail "pass $pass of the showing: its lines are
+$actual
+expected
+$expected"
 }

@@ -64,8 +64,7 @@ bool Application::update() {
     MainQueue::instance().drain();
     const std::int64_t now = clock_->milliseconds();
     if (!pacer_.due(now)) return false;
-    pacer_.frameRan(now);
-    frame();
+    frame(pacer_.frameRan(now));
     return true;
 }
 

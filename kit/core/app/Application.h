@@ -22,7 +22,8 @@ namespace core::app {
 // The first application made becomes the current one until it is destroyed; exec() makes an
 // application current too. The main loop runs on the calling thread: each turn handles the window's
 // input, drains the main-thread queue and, when a frame is due at the window's frame rate, runs a
-// frame; between frames it sleeps, so a still program costs next to no processor time. Closing the
+// frame; between frames it sleeps, so a still program costs next to no processor time. Frames are
+// paced in whole milliseconds (FramePacer), so a clip at the window's rate moves one frame per frame. Closing the
 // window, SIGINT and SIGTERM end the loop with exit code 0, with a window or without one.
 class Application {
 public:
@@ -65,9 +66,9 @@ public:
     void notifyExit(int exitCode);
 
 protected:
-    // One frame of the program; the display layer draws here.
-    virtual void frame() {}
-    FramePacer& pacer() { return pacer_; }
+    // One frame of the program, moving its time by `step` milliseconds (see FramePacer: one frame time
+    // while the loop keeps up); the display layer steps its stage and draws here.
+    virtual void frame(std::int64_t /*step*/) {}
     // Frames from now on come at this rate.
     void setFrameRate(double frameRate) { pacer_.setFrameRate(frameRate); }
 

@@ -7,20 +7,22 @@ namespace core::app {
 
 void FramePacer::setFrameRate(double frameRate) {
     const double rate = frameRate > 0 ? std::clamp(frameRate, 0.01, 1e6) : 1.0;
-    const std::int64_t period = std::llround(1e6 / rate);
-    if (started_) next_ += period - period_;
-    period_ = period;
+    frameTime_ = std::max<std::int64_t>(static_cast<std::int64_t>(std::trunc(1000.0 / rate)), 1);
+    next_ = reached_ + frameTime_;
 }
 
 std::int64_t FramePacer::millisecondsUntilDue(std::int64_t now) const {
-    if (due(now)) return 0;
-    return (next_ - now * 1000 + 999) / 1000;
+    return due(now) ? 0 : next_ - now;
 }
 
-void FramePacer::frameRan(std::int64_t now) {
-    const std::int64_t time = now * 1000;
-    next_ = (started_ && time - next_ < period_) ? next_ + period_ : time + period_;
+std::int64_t FramePacer::frameRan(std::int64_t now) {
+    const bool keepingUp = started_ && now - next_ < frameTime_;
+    const std::int64_t reached = keepingUp ? next_ : now;
+    const std::int64_t step = started_ ? reached - reached_ : 0;
+    reached_ = reached;
+    next_ = reached + frameTime_;
     started_ = true;
+    return step;
 }
 
 }  // namespace core::app

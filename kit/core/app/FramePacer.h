@@ -4,30 +4,40 @@
 
 namespace core::app {
 
-// When the next frame of the main loop is due, at a frame rate, on the milliseconds of a clock.
+// When the next frame of the main loop is due, and how far each frame moves the program's time, on
+// the milliseconds of a clock.
 //
-// Frames are scheduled one period after the frame that was due, so the rate holds on average even
-// when the loop wakes a little late; a loop that falls more than a period behind starts afresh from
-// the late frame instead of running a burst of frames to catch up.
+// Frames come one frame time apart, in whole milliseconds: 1000 / rate truncated (33 ms at 30 frames
+// per second), the play-head's own frame time, so a clip playing at the loop's rate moves exactly one
+// frame per frame of the loop. Each frame is scheduled one frame time after the frame that was due,
+// so a loop that wakes a little late keeps the schedule, and while it keeps up every frame moves time
+// by exactly one frame time. A loop that falls a whole frame time or more behind starts afresh from
+// the late frame, and that frame moves time by all that went by since the last one, so a slow machine
+// still plays in time (passing frames over) and never runs a burst of frames to catch up.
 class FramePacer {
 public:
     explicit FramePacer(double frameRate) { setFrameRate(frameRate); }
 
     // Rates at or below 0 (or not a number) count as 1 frame per second; others are kept within
-    // 0.01 to a million. A new rate moves the pending frame to one new period after the frame that
-    // was due last.
+    // 0.01 to a million, and a frame lasts at least 1 ms. A new rate moves the pending frame to one
+    // new frame time after the frame that was due last.
     void setFrameRate(double frameRate);
-    double frameRate() const { return 1e6 / static_cast<double>(period_); }
+    std::int64_t frameTime() const { return frameTime_; }
 
     // The first frame is due at once.
-    bool due(std::int64_t now) const { return !started_ || now * 1000 >= next_; }
+    bool due(std::int64_t now) const { return !started_ || now >= next_; }
     std::int64_t millisecondsUntilDue(std::int64_t now) const;
-    void frameRan(std::int64_t now);
+    // Takes the frame run at `now`; answers the milliseconds it moves the program's time by: the frame
+    // time while the loop keeps up, all the time since the last frame once it has fallen behind, and 0
+    // for the first frame.
+    std::int64_t frameRan(std::int64_t now);
 
 private:
-    // In microseconds, so that whole periods add up without rounding drift.
-    std::int64_t period_ = 33333;
+    std::int64_t frameTime_ = 33;
+    // When the next frame is due.
     std::int64_t next_ = 0;
+    // The time the frames so far have moved the program to: the time the last frame was due.
+    std::int64_t reached_ = 0;
     bool started_ = false;
 };
 

@@ -33,9 +33,9 @@ void Application::createWindow(const core::RecordPtr& attributes) {
     window->setListener(input_.get());
 }
 
-void Application::frame() {
+void Application::frame(std::int64_t step) {
     if (!stage_) return;
-    stage_->step();
+    stage_->step(step);
     input_->updateCursor();
     if (!renderer_->render(*stage_, render::stageFrameSetup(*stage_, 1))) return;
     cairo_surface_t* surface = renderer_->surface();

@@ -17,8 +17,8 @@ class StageInput;
 //
 // createWindow makes the window and its stage (the window's size, frame rate and the render
 // context's background colour); the stage's frame rate, when changed, paces the main loop's frames. Each frame of the main loop: the window's input has reached the
-// stage, due timers fire and the stage dispatches its frame events and advances its clips
-// (Stage::step); then the stage is drawn and shown in the window, but only when something on it
+// stage, due timers fire and the stage dispatches its frame events and advances its clips by the
+// frame's step (Stage::step); then the stage is drawn and shown in the window, but only when something on it
 // changed since the last frame shown.
 class Application : public core::app::Application {
 public:
@@ -34,7 +34,7 @@ public:
     const std::shared_ptr<Stage>& stage() const { return stage_; }
 
 protected:
-    void frame() override;
+    void frame(std::int64_t step) override;
 
 private:
     std::shared_ptr<Stage> stage_;

@@ -46,15 +46,16 @@ void Stage::setColor(std::uint32_t color) {
 }
 
 void Stage::step() {
-    const std::int64_t time = now();
-    const std::int64_t elapsed = std::clamp<std::int64_t>(time - lastStepTime_, 0, std::numeric_limits<int>::max());
-    lastStepTime_ = time;
+    step(now() - lastStepTime_);
+}
 
+void Stage::step(std::int64_t elapsed) {
+    lastStepTime_ = now();
     timers_->fireDueTimers();
     broadcast(events::Event::ENTER_FRAME);
     broadcast(events::Event::FRAME_CONSTRUCTED);
     broadcast(events::Event::EXIT_FRAME);
-    _enterFrame(static_cast<int>(elapsed));
+    _enterFrame(static_cast<int>(std::clamp<std::int64_t>(elapsed, 0, std::numeric_limits<int>::max())));
     // A still pointer over a changed tree may now be over something else. Hit tests draw, so a tree
     // that has not changed since it was last shown is not tested again.
     if (pointer_ && changedSinceRender()) trackPointer(*pointer_);

@@ -26,8 +26,8 @@ namespace view::display {
 //
 // Once per frame the window's loop calls step(): due timers fire, every object on the stage that
 // listens for "enterFrame", "frameConstructed" and "exitFrame" gets each event in turn (the stage
-// first, then the tree top-down), and then the tree advances by the milliseconds since the previous
-// step, so an "enterFrame" listener sees the frame reached in the step before. Last, when the tree
+// first, then the tree top-down), and then the tree advances by the step's milliseconds (the main
+// loop's paced step), so an "enterFrame" listener sees the frame reached in the step before. Last, when the tree
 // changed, the pointer's target is found again (a still pointer may now be over something else).
 // The listeners of a frame event are those on the stage when its dispatch begins; an object that
 // gains its first listener of that event during the dispatch hears it from the next step on.
@@ -70,8 +70,11 @@ public:
     FrameEventListeners& frameEventListeners() { return frameEventListeners_; }
     std::int64_t now() const { return clock_->milliseconds(); }
 
-    // One frame step; see above.
+    // One frame step; see above. The tree advances by the milliseconds since the previous step.
     void step();
+    // One frame step in which the tree advances by `elapsed` milliseconds, whatever the clock says:
+    // the main loop hands over its paced step, so a clip at the loop's rate moves one frame a step.
+    void step(std::int64_t elapsed);
 
     void pointerMove(double windowX, double windowY);
     void pointerDown(double windowX, double windowY);

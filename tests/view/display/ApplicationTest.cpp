@@ -72,8 +72,8 @@ TEST_F(ApplicationTest, FramesRunAtTheFrameRateOnTheClock) {
         application.update();
         clock->advance(1);
     }
-    EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 34, 67, 100, 134, 167, 200}));
-    EXPECT_EQ(application.millisecondsUntilNextFrame(), 33);
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 33, 66, 99, 132, 165, 198}));
+    EXPECT_EQ(application.millisecondsUntilNextFrame(), 30);
 }
 
 TEST_F(ApplicationTest, TheStagesFrameRatePacesTheFrames) {
@@ -86,7 +86,7 @@ TEST_F(ApplicationTest, TheStagesFrameRatePacesTheFrames) {
         application.update();
         clock->advance(1);
     }
-    EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 34, 134, 234}));
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 33, 133, 233}));
 }
 
 TEST_F(ApplicationTest, DrawsOnlyWhenSomethingChanged) {

@@ -89,6 +89,20 @@ TEST_F(StageTest, FrameStepFiresTimersThenFrameEventsThenAdvancesTheTree) {
     EXPECT_EQ(log.back(), "clip advances 17") << "the delta is the time since the previous step";
 }
 
+TEST_F(StageTest, AStepHandedItsMillisecondsAdvancesTheTreeByThemWhateverTheClockSays) {
+    const auto clip = MovieClip::create();
+    clip->attachTimeline(std::make_shared<RecordingTimeline>(log, "clip"));
+    stage->addChild(clip);
+    clock->advance(34);
+    stage->step(33);
+    clock->advance(40);
+    stage->step(-5);
+    clock->advance(10);
+    stage->step();
+    EXPECT_EQ(log, (std::vector<std::string>{"clip advances 33", "clip advances 0", "clip advances 10"}))
+        << "a step without milliseconds counts from the previous step, handed or not";
+}
+
 // Named sprites on the stage whose "enterFrame" listeners write their names.
 class StageFrameListenersTest : public StageTest {
 protected:
