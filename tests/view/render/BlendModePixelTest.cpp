@@ -95,6 +95,13 @@ TEST(BlendPixelTest, AlphaAndEraseActOnTheEnclosingLayer) {
     }
 }
 
+// Alpha keeps the enclosing layer where the object is opaque and clears it nowhere else: the pixels
+// right beside the object keep the layer's red.
+TEST(BlendPixelTest, AlphaActsNoFartherThanTheObject) {
+    for (const int x : {4, 15}) EXPECT_EQ(pixelText(pixelOver(BlendMode::Alpha, BlendMode::Layer, x)), "FFFF0000") << x;
+    EXPECT_EQ(pixelText(pixelOver(BlendMode::Alpha, BlendMode::Layer, 14)), "FFFF0000");
+}
+
 // A half-transparent layer gathers its children first: where its red and blue squares overlap only the
 // blue one shows, at half alpha. Without the layer each child blends on its own and red shows through.
 TEST(BlendPixelTest, ALayerAppliesItsAlphaToItsChildrenAsAWhole) {

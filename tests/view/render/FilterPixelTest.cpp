@@ -141,6 +141,24 @@ TEST_F(FilterPixelTest, TheColourTransformAppliesAfterTheFilters) {
     EXPECT_TRUE(near(pixelAt(frame, 15, 15), 0xFF808080, 1)) << pixelText(pixelAt(frame, 15, 15));
 }
 
+// An alpha offset, of a colour matrix or of the colour transform, lifts the transparent pixels of the
+// object's bounds, and none beyond them: the pixels beside the square stay as they were.
+TEST_F(FilterPixelTest, AnAlphaOffsetActsNoFartherThanTheObject) {
+    const ColorMatrixFilter lift({1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 128});
+    geom::ColorTransform offset;
+    offset.alphaOffset = 128;
+    auto byMatrix = square({lift});
+    auto byTransform = square({ColorMatrixFilter{}});
+    byTransform->setColorTransform(offset);
+    for (const auto& [name, shape] : {std::pair{"colour matrix", byMatrix}, std::pair{"colour transform", byTransform}}) {
+        cairo_surface_t* frame = render(shape);
+        EXPECT_EQ(pixelText(pixelAt(frame, 10, 15)), pixelText(BLACK)) << name;
+        EXPECT_EQ(pixelText(pixelAt(frame, 19, 15)), pixelText(BLACK)) << name;
+        for (const auto& [x, y] : {std::pair{9, 15}, std::pair{20, 15}, std::pair{15, 9}, std::pair{15, 20}})
+            EXPECT_EQ(pixelText(pixelAt(frame, x, y)), pixelText(WHITE)) << name << " at " << x << ", " << y;
+    }
+}
+
 // Values no filter should hold still give a picture, in bounded time and memory: huge values are cut
 // to their limits, NaN and negative values count as none.
 TEST_F(FilterPixelTest, BadValuesDrawSomethingClear) {
@@ -207,7 +225,8 @@ TEST(ColorMatrixPixelsTest, MatrixRowsOnUnpremultipliedChannels) {
     }
 }
 
-// Offscreen layers are sized to their content and filters' reach, cut to what can still show.
+// Offscreen layers are sized to the whole pixels of their content and filters' reach, cut to what can
+// still show; no pixel more, since alpha blends and alpha offsets act on all of the layer.
 TEST(LayerRegionTest, ContentGrownByMarginsAndCutToTheReachableArea) {
     const geom::Rectangle frame{0, 0, 800, 600};
     const FilterMargins four{4, 4, 4, 4};
@@ -217,9 +236,9 @@ TEST(LayerRegionTest, ContentGrownByMarginsAndCutToTheReachableArea) {
         geom::Rectangle expected;
     };
     const Case cases[] = {
-        {"inside", geom::Rectangle{10, 10, 20, 20}, {5, 5, 30, 30}},
-        {"fractional, to whole pixels", geom::Rectangle{10.5, 10.2, 3, 3}, {5, 5, 14, 14}},
-        {"across the edge", geom::Rectangle{-500, 10, 520, 20}, {-4, 5, 29, 30}},
+        {"inside", geom::Rectangle{10, 10, 20, 20}, {6, 6, 28, 28}},
+        {"fractional, to whole pixels", geom::Rectangle{10.5, 10.2, 3, 3}, {6, 6, 12, 12}},
+        {"across the edge", geom::Rectangle{-500, 10, 520, 20}, {-4, 6, 28, 28}},
         {"too far out to reach", geom::Rectangle{-500, 10, 20, 20}, {}},
         {"unknown: all that can reach", std::nullopt, {-4, -4, 808, 608}},
         {"not finite", geom::Rectangle{std::nan(""), 0, 10, 10}, {-4, -4, 808, 608}},
