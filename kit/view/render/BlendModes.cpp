@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kit/view/render/CairoHandles.h"
+#include "kit/view/render/PixelColorTransform.h"
 #include "kit/view/render/PixelPlane.h"
 #include "kit/view/render/PixelRectangle.h"
 
@@ -146,9 +148,31 @@ std::uint32_t blendPixel(Mode mode, std::uint32_t source, std::uint32_t backdrop
     return backdrop;
 }
 
-void compositeLayer(cairo_t* context, cairo_surface_t* layer, display::BlendMode mode, Backdrop backdrop) {
+namespace {
+
+// The alpha a layer is painted with when its colour transform is that alpha alone; nullopt when its
+// pixels must be transformed (our own blend loops take no paint alpha).
+std::optional<double> paintAlpha(const LayerLook& look) {
+    const geom::ColorTransform& transform = look.colorTransform;
+    if (!hasOperator(look.mode)) return transform.isIdentity() ? std::optional<double>(1) : std::nullopt;
+    if (!transform.isAlphaOnly() || !(transform.alphaMultiplier <= 1)) return std::nullopt;
+    return std::max(transform.alphaMultiplier, 0.0);
+}
+
+}  // namespace
+
+void compositeLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& look, Backdrop backdrop) {
+    const Mode mode = look.mode;
     const bool actsOnGroup = mode == Mode::Alpha || mode == Mode::Erase;
     if (actsOnGroup && backdrop == Backdrop::Frame) return;
+    const std::optional<double> alpha = paintAlpha(look);
+    if (!alpha) {
+        // Only what the clip lets through is composited, so only that is transformed.
+        const PixelRectangle layerPixels = framePixelsOf(layer);
+        for (const PixelRectangle& part : clipRectangles(context, layerPixels))
+            transformPixels(layer, look.colorTransform,
+                            {part.x - layerPixels.x, part.y - layerPixels.y, part.width, part.height});
+    }
     if (!hasOperator(mode)) {
         blendPixels(context, layer, mode);
         return;
@@ -163,7 +187,10 @@ void compositeLayer(cairo_t* context, cairo_surface_t* layer, display::BlendMode
     cairo_clip(context);
     cairo_set_source_surface(context, layer, 0, 0);
     cairo_set_operator(context, blendOperator(mode));
-    cairo_paint(context);
+    if (alpha && *alpha < 1)
+        cairo_paint_with_alpha(context, *alpha);
+    else
+        cairo_paint(context);
 }
 
 }  // namespace view::render

@@ -6,6 +6,7 @@
 
 #include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
+#include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/ColorMatrixPixels.h"
 #include "kit/view/render/FilterGeometry.h"
 #include "kit/view/render/FrameRenderer.h"
@@ -139,6 +140,31 @@ TEST_F(FilterPixelTest, TheColourTransformAppliesAfterTheFilters) {
     cairo_surface_t* frame = render(shape);
     EXPECT_TRUE(near(pixelAt(frame, 22, 15), 0xFFFF8080, 1)) << pixelText(pixelAt(frame, 22, 15));
     EXPECT_TRUE(near(pixelAt(frame, 15, 15), 0xFF808080, 1)) << pixelText(pixelAt(frame, 15, 15));
+}
+
+// A layer faded by its alpha alone is painted by cairo with that alpha instead of transforming its
+// pixels; the two ways agree within a level, in every blend mode cairo has an operator for.
+TEST_F(FilterPixelTest, AFadedLayerIsPaintedWithItsAlphaWithinALevelOfItsTransformedPixels) {
+    for (const display::BlendMode mode : {display::BlendMode::Normal, display::BlendMode::Multiply}) {
+        const auto frameWith = [&](double redOffset) {
+            auto shape = square({BlurFilter{6, 6, 2}, DropShadowFilter{3, 45, 0xFF0000, 1, 2, 2, 1, 1, false, false, false}});
+            shape->setBlendMode(mode);
+            geom::ColorTransform fade;
+            fade.alphaMultiplier = 0.37;
+            fade.redOffset = redOffset;  // the least change that takes the transform off the alpha alone
+            shape->setColorTransform(fade);
+            FrameRenderer renderer;
+            auto root = display::Sprite::create();
+            root->addChild(shape);
+            renderer.render(*root, {60, 60, 0xFFF08040, {}});
+            return SurfaceHandle(cairo_surface_reference(renderer.surface()));
+        };
+        const SurfaceHandle painted = frameWith(0);
+        const SurfaceHandle transformed = frameWith(1e-12);
+        const testing::ComparisonResult result = testing::compareImages(painted.get(), transformed.get(), 1, "");
+        EXPECT_EQ(result.pixelsOverTolerance, 0) << mode.toString() << ": up to " << result.largestDifference;
+        EXPECT_NE(pixelText(pixelAt(painted.get(), 15, 15)), pixelText(0xFFF08040)) << "the square shows";
+    }
 }
 
 // An alpha offset, of a colour matrix or of the colour transform, lifts the transparent pixels of the
