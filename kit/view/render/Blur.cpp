@@ -94,25 +94,28 @@ private:
 
 // One box pass from the buffers' current lines into the other ones. The sums hold the box's inner
 // lines; the lines on its edges weigh the fraction. `Sum` is 16 bits wide while the inner lines' sum
-// fits, so twice as many sums share a vector.
+// fits, so twice as many sums share a vector. Kept out of line: inlined into the loop over passes
+// beside its 32-bit twin it measured a third slower (its sums no longer stay in registers).
 template <typename Sum, typename Weight>
-void boxPass(const LineBuffers& lines, int inner, Weight innerWeight, Weight edgeWeight) {
+[[gnu::noinline]] void boxPass(const LineBuffers& lines, int inner, Weight innerWeight, Weight edgeWeight) {
+    const std::uint8_t* source = lines.line(0);
+    std::uint8_t* target = lines.otherLine(0);
+    const int count = lines.count();
     Sum sums[LINE_BYTES] = {};
     for (int y = -inner; y <= inner; ++y) {
-        const std::uint8_t* line = lines.line(y);
+        const std::uint8_t* line = source + std::ptrdiff_t{y} * LINE_BYTES;
         for (int index = 0; index < LINE_BYTES; ++index) sums[index] = Sum(sums[index] + line[index]);
     }
-    for (int y = 0; y < lines.count(); ++y) {
-        const std::uint8_t* __restrict before = lines.line(y - inner - 1);
-        const std::uint8_t* __restrict first = lines.line(y - inner);
-        const std::uint8_t* __restrict after = lines.line(y + inner + 1);
-        std::uint8_t* __restrict out = lines.otherLine(y);
+    for (int y = 0; y < count; ++y) {
+        const std::uint8_t* __restrict before = source + std::ptrdiff_t{y - inner - 1} * LINE_BYTES;
+        const std::uint8_t* __restrict first = source + std::ptrdiff_t{y - inner} * LINE_BYTES;
+        const std::uint8_t* __restrict after = source + std::ptrdiff_t{y + inner + 1} * LINE_BYTES;
+        std::uint8_t* __restrict out = target + std::ptrdiff_t{y} * LINE_BYTES;
         for (int index = 0; index < LINE_BYTES; ++index) {
-            const Sum edges = Sum(before[index] + after[index]);
-            const std::uint32_t value =
-                (std::uint32_t(Weight(sums[index])) * innerWeight + std::uint32_t(Weight(edges)) * edgeWeight +
-                 32768) >> 16;
-            out[index] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
+            const std::uint32_t value = (std::uint32_t(sums[index]) * innerWeight +
+                                         std::uint32_t(Weight(before[index] + after[index])) * edgeWeight + 32768) >>
+                                        16;
+            out[index] = static_cast<std::uint8_t>(std::min<std::uint32_t>(value, 255));
             sums[index] = Sum(sums[index] + after[index] - first[index]);
         }
     }
