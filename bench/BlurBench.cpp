@@ -1,22 +1,32 @@
-// Blur cost against a plain copy of the same pixels: a 400 x 400 object blurred at quality 3. With one
-// running sum per line the cost stays a small multiple of the copy whatever the blur size.
+// The renderer's blur against a plain single-threaded running-sum box blur of our own with the same
+// result (ReferenceBoxBlur): objects of 400 x 400 and 1920 x 1080 pixels blurred at quality 3 by a few
+// amounts. Before timing, each case checks that both give the same bytes, and stops the run if not.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench/PairedBenchmarks.h"
+#include "bench/ReferenceBoxBlur.h"
 #include "kit/view/render/Blur.h"
 
 namespace {
 
 using namespace view;
 
-constexpr int SIZE = 400;
+constexpr int QUALITY = 3;
 
-std::vector<std::uint8_t> objectPixels() {
-    std::vector<std::uint8_t> pixels(std::size_t{SIZE} * SIZE * 4);
+struct Size {
+    int width;
+    int height;
+};
+
+std::vector<std::uint8_t> objectPixels(const Size& size) {
+    std::vector<std::uint8_t> pixels(std::size_t(size.width) * size.height * 4);
     std::mt19937 random(3);
     std::uniform_int_distribution<int> value(0, 255);
     for (std::size_t index = 0; index < pixels.size(); index += 4) {
@@ -28,34 +38,68 @@ std::vector<std::uint8_t> objectPixels() {
     return pixels;
 }
 
-void plainCopy(benchmark::State& state) {
-    const std::vector<std::uint8_t> source = objectPixels();
-    std::vector<std::uint8_t> target(source.size());
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), source.size());
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(source.size()));
+void ours(std::vector<std::uint8_t>& pixels, const Size& size, double amount, render::BlurWorkspace& workspace) {
+    const render::BoxBlur box = render::boxBlur(amount, QUALITY, 1);
+    render::blurPixels({pixels.data(), size.width, size.height, size.width * 4, 4}, box, box, workspace);
 }
-BENCHMARK(plainCopy);
 
-// Copies the object and blurs the copy by `state.range(0)` pixels both ways at quality 3.
-void boxBlurQuality3(benchmark::State& state) {
-    const std::vector<std::uint8_t> source = objectPixels();
-    std::vector<std::uint8_t> target(source.size());
-    const render::BoxBlur box = render::boxBlur(double(state.range(0)), 3, 1);
+void reference(std::vector<std::uint8_t>& pixels, const Size& size, double amount) {
+    bench::referenceBoxBlur(pixels.data(), size.width, size.height, size.width * 4, amount, amount, QUALITY);
+}
+
+void expectSameBytes(const Size& size, double amount) {
+    std::vector<std::uint8_t> ourPixels = objectPixels(size);
+    std::vector<std::uint8_t> referencePixels = ourPixels;
+    render::BlurWorkspace workspace;
+    ours(ourPixels, size, amount, workspace);
+    reference(referencePixels, size, amount);
+    if (ourPixels == referencePixels) return;
+    std::fprintf(stderr, "The blur of %dx%d by %g differs from the reference\n", size.width, size.height, amount);
+    std::exit(1);
+}
+
+void blurOurs(benchmark::State& state, Size size, double amount) {
+    const std::vector<std::uint8_t> source = objectPixels(size);
+    std::vector<std::uint8_t> pixels(source.size());
     render::BlurWorkspace workspace;
     for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), source.size());
-        render::blurPixels({target.data(), SIZE, SIZE, SIZE * 4, 4}, box, box, workspace);
-        benchmark::DoNotOptimize(target.data());
+        std::memcpy(pixels.data(), source.data(), source.size());
+        ours(pixels, size, amount, workspace);
+        benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(source.size()));
 }
-BENCHMARK(boxBlurQuality3)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+void blurReference(benchmark::State& state, Size size, double amount) {
+    const std::vector<std::uint8_t> source = objectPixels(size);
+    std::vector<std::uint8_t> pixels(source.size());
+    for (auto _ : state) {
+        std::memcpy(pixels.data(), source.data(), source.size());
+        reference(pixels, size, amount);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(source.size()));
+}
+
+void registerCases() {
+    for (const Size size : {Size{400, 400}, Size{1920, 1080}}) {
+        // Whole, even and fractional widths: the fraction weighs the outer pixels.
+        for (const double amount : {4.0, 7.5, 16.0, 64.0}) {
+            expectSameBytes(size, amount);
+            char name[64];
+            std::snprintf(name, sizeof name, "Blur/%dx%d/%g", size.width, size.height, amount);
+            benchmark::RegisterBenchmark((std::string(name) + "/Ours").c_str(), blurOurs, size, amount)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((std::string(name) + "/Reference").c_str(), blurReference, size, amount)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runPairedBenchmarks(argc, argv, "Ours", "Reference", registerCases);
+}

@@ -1,10 +1,15 @@
 #include "kit/view/render/BlendModes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "kit/view/render/CairoHandles.h"
+#include "kit/view/render/PixelColorTransform.h"
 #include "kit/view/render/PixelPlane.h"
+#include "kit/view/render/PixelRectangle.h"
 
 namespace view::render {
 
@@ -62,25 +67,59 @@ std::uint32_t invertChannel(std::uint32_t backdrop, std::uint32_t sourceAlpha, s
            255;
 }
 
-// Blends the layer's pixels into the target's where both are, in the device space they share.
-void blendPixels(cairo_surface_t* target, cairo_surface_t* layer, Mode mode) {
+// The rectangles of the context's clip in frame pixels (its user space without a matrix), each cut to
+// `within`. A clip that is no set of rectangles counts by its extents.
+std::vector<PixelRectangle> clipRectangles(cairo_t* context, const PixelRectangle& within) {
+    SavedState saved(context);
+    cairo_identity_matrix(context);
+    std::vector<PixelRectangle> result;
+    const auto add = [&](double left, double top, double right, double bottom) {
+        const int x = static_cast<int>(std::floor(left));
+        const int y = static_cast<int>(std::floor(top));
+        const PixelRectangle rectangle{x, y, static_cast<int>(std::ceil(right)) - x, static_cast<int>(std::ceil(bottom)) - y};
+        const PixelRectangle cut = intersection(rectangle, within);
+        if (!isEmpty(cut)) result.push_back(cut);
+    };
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(context);
+    if (list->status == CAIRO_STATUS_SUCCESS) {
+        for (int index = 0; index < list->num_rectangles; ++index) {
+            const cairo_rectangle_t& rectangle = list->rectangles[index];
+            add(rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height);
+        }
+    } else {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        cairo_clip_extents(context, &left, &top, &right, &bottom);
+        add(left, top, right, bottom);
+    }
+    cairo_rectangle_list_destroy(list);
+    return result;
+}
+
+// Where an image's pixels lie in frame pixels, by its device offset.
+PixelRectangle framePixelsOf(cairo_surface_t* image) {
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(image, &offsetX, &offsetY);
+    return {static_cast<int>(-offsetX), static_cast<int>(-offsetY), cairo_image_surface_get_width(image),
+            cairo_image_surface_get_height(image)};
+}
+
+// Blends the layer's pixels into the target's where both are and the clip lets them, in the frame
+// pixels they share: a damaged or banded frame changes nothing outside its part.
+void blendPixels(cairo_t* context, cairo_surface_t* layer, Mode mode) {
+    cairo_surface_t* target = cairo_get_group_target(context);
     const PixelPlane targetPlane = pixelPlane(target);
     const PixelPlane layerPlane = pixelPlane(layer);
     if (targetPlane.isEmpty() || layerPlane.isEmpty() || targetPlane.channels != 4 || layerPlane.channels != 4) return;
-    double targetX = 0, targetY = 0, layerX = 0, layerY = 0;
-    cairo_surface_get_device_offset(target, &targetX, &targetY);
-    cairo_surface_get_device_offset(layer, &layerX, &layerY);
-    // Target pixel = layer pixel + shift.
-    const int shiftX = static_cast<int>(targetX - layerX);
-    const int shiftY = static_cast<int>(targetY - layerY);
-    const int firstX = std::max(0, -shiftX);
-    const int lastX = std::min(layerPlane.width, targetPlane.width - shiftX);
-    const int firstY = std::max(0, -shiftY);
-    const int lastY = std::min(layerPlane.height, targetPlane.height - shiftY);
-    for (int y = firstY; y < lastY; ++y) {
-        const auto* source = reinterpret_cast<const std::uint32_t*>(layerPlane.row(y));
-        auto* backdrop = reinterpret_cast<std::uint32_t*>(targetPlane.row(y + shiftY)) + shiftX;
-        for (int x = firstX; x < lastX; ++x) backdrop[x] = blendPixel(mode, source[x], backdrop[x]);
+    const PixelRectangle targetPixels = framePixelsOf(target);
+    const PixelRectangle layerPixels = framePixelsOf(layer);
+    for (const PixelRectangle& part : clipRectangles(context, intersection(targetPixels, layerPixels))) {
+        for (int y = part.y; y < part.y + part.height; ++y) {
+            const auto* source =
+                reinterpret_cast<const std::uint32_t*>(layerPlane.row(y - layerPixels.y)) + (part.x - layerPixels.x);
+            auto* backdrop =
+                reinterpret_cast<std::uint32_t*>(targetPlane.row(y - targetPixels.y)) + (part.x - targetPixels.x);
+            for (int x = 0; x < part.width; ++x) backdrop[x] = blendPixel(mode, source[x], backdrop[x]);
+        }
     }
     cairo_surface_mark_dirty(target);
 }
@@ -109,11 +148,33 @@ std::uint32_t blendPixel(Mode mode, std::uint32_t source, std::uint32_t backdrop
     return backdrop;
 }
 
-void compositeLayer(cairo_t* context, cairo_surface_t* layer, display::BlendMode mode, Backdrop backdrop) {
+namespace {
+
+// The alpha a layer is painted with when its colour transform is that alpha alone; nullopt when its
+// pixels must be transformed (our own blend loops take no paint alpha).
+std::optional<double> paintAlpha(const LayerLook& look) {
+    const geom::ColorTransform& transform = look.colorTransform;
+    if (!hasOperator(look.mode)) return transform.isIdentity() ? std::optional<double>(1) : std::nullopt;
+    if (!transform.isAlphaOnly() || !(transform.alphaMultiplier <= 1)) return std::nullopt;
+    return std::max(transform.alphaMultiplier, 0.0);
+}
+
+}  // namespace
+
+void compositeLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& look, Backdrop backdrop) {
+    const Mode mode = look.mode;
     const bool actsOnGroup = mode == Mode::Alpha || mode == Mode::Erase;
     if (actsOnGroup && backdrop == Backdrop::Frame) return;
+    const std::optional<double> alpha = paintAlpha(look);
+    if (!alpha) {
+        // Only what the clip lets through is composited, so only that is transformed.
+        const PixelRectangle layerPixels = framePixelsOf(layer);
+        for (const PixelRectangle& part : clipRectangles(context, layerPixels))
+            transformPixels(layer, look.colorTransform,
+                            {part.x - layerPixels.x, part.y - layerPixels.y, part.width, part.height});
+    }
     if (!hasOperator(mode)) {
-        blendPixels(cairo_get_group_target(context), layer, mode);
+        blendPixels(context, layer, mode);
         return;
     }
     SavedState saved(context);
@@ -126,7 +187,10 @@ void compositeLayer(cairo_t* context, cairo_surface_t* layer, display::BlendMode
     cairo_clip(context);
     cairo_set_source_surface(context, layer, 0, 0);
     cairo_set_operator(context, blendOperator(mode));
-    cairo_paint(context);
+    if (alpha && *alpha < 1)
+        cairo_paint_with_alpha(context, *alpha);
+    else
+        cairo_paint(context);
 }
 
 }  // namespace view::render

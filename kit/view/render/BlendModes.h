@@ -3,16 +3,25 @@
 #include <cairo.h>
 
 #include "kit/view/display/BlendMode.h"
+#include "kit/view/geom/ColorTransform.h"
 
 namespace view::render {
 
 // What a layer is composited onto: the frame itself, or an enclosing offscreen group.
 enum class Backdrop { Frame, Group };
 
+// How a finished layer shows: its blend mode and the colour transform its pixels take first.
+struct LayerLook {
+    display::BlendMode mode;
+    geom::ColorTransform colorTransform;
+};
+
 // Composites a finished layer (an ARGB32 image with the device offset cairo gave its group) onto the
-// context's target, within the context's clip, by the blend mode's formula. Alpha and erase act on the
-// enclosing group; on the frame itself they draw nothing, so no hole is ever cut into the picture.
-void compositeLayer(cairo_t* context, cairo_surface_t* layer, display::BlendMode mode, Backdrop backdrop);
+// context's target, within the context's clip, by the blend mode's formula, after its colour transform.
+// A transform of the alpha alone (at most 1) is cairo's paint with that alpha; any other changes the
+// layer's pixels within the clip only. Alpha and erase act on the enclosing group; on the frame itself
+// they draw nothing, so no hole is ever cut into the picture.
+void compositeLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& look, Backdrop backdrop);
 
 // The blend of one premultiplied ARGB32 source pixel over a backdrop pixel, for the modes cairo has no
 // operator for (subtract, invert); other modes give the backdrop unchanged.

@@ -26,14 +26,13 @@ BoxBlur boxBlur(double amount, int quality, double scale);
 
 // Scratch memory of blurs, kept by whoever blurs often so that a blur of the same size allocates nothing.
 struct BlurWorkspace {
-    std::vector<std::uint8_t> copy;
-    std::vector<std::uint8_t> turned;
-    std::vector<std::uint8_t> zeros;
-    std::vector<std::uint32_t> sums;
+    std::vector<std::uint8_t> lines;
+    std::vector<std::uint8_t> otherLines;
 };
 
 // Blurs premultiplied pixels in place, each channel on its own; pixels outside the plane count as
-// transparent. Each pass is one running sum per line, so the cost does not grow with the width.
+// transparent. Each pass is one running sum per line, so the cost does not grow with the width; each
+// pass rounds to whole levels.
 void blurPixels(const PixelPlane& plane, const BoxBlur& horizontal, const BoxBlur& vertical, BlurWorkspace& work);
 void blurPixels(const PixelPlane& plane, const BoxBlur& horizontal, const BoxBlur& vertical);
 

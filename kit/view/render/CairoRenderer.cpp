@@ -208,9 +208,8 @@ void CairoRenderer::endLayer() {
     cairo_surface_flush(pixels);
     if (cairo_image_surface_get_width(pixels) <= 0 || cairo_image_surface_get_height(pixels) <= 0) return;
     applyFilters(pixels, layer.effects.filters, filterSpace_, filterWorkspace_);
-    if (!layer.effects.colorTransform.isIdentity()) transformPixels(pixels, layer.effects.colorTransform);
     const Backdrop backdrop = cairo_get_group_target(context()) == surface_.get() ? Backdrop::Frame : Backdrop::Group;
-    compositeLayer(context(), pixels, layer.effects.blendMode, backdrop);
+    compositeLayer(context(), pixels, {layer.effects.blendMode, layer.effects.colorTransform}, backdrop);
 }
 
 void CairoRenderer::endFrame() {

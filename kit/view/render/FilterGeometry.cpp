@@ -151,8 +151,7 @@ geom::Rectangle layerRegion(const std::optional<geom::Rectangle>& content, const
     const geom::Rectangle reachable = grown(visible, margins);
     if (!content || !isFinite(*content)) return wholePixelsAround(reachable);
     if (content->isEmpty()) return {};
-    const geom::Rectangle antialiased{content->x - 1, content->y - 1, content->width + 2, content->height + 2};
-    return wholePixelsAround(intersection(grown(antialiased, margins), reachable));
+    return wholePixelsAround(intersection(grown(*content, margins), reachable));
 }
 
 }  // namespace view::render

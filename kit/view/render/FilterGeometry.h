@@ -53,9 +53,11 @@ FilterMargins filterMargins(const filters::BitmapFilter& filter, const FilterSpa
 FilterMargins filterMargins(std::span<const filters::BitmapFilter> filters, const FilterSpace& space);
 geom::Rectangle grown(const geom::Rectangle& rectangle, const FilterMargins& margins);
 
-// The whole-pixel rectangle an offscreen layer needs: its content (unknown: all that is visible) with a
-// pixel of antialiasing and its filters' margins, cut to what is visible grown by the same margins, since
-// nothing farther can reach the visible part. Empty when nothing of it can show.
+// The whole-pixel rectangle an offscreen layer needs: its content (unknown: all that is visible) grown
+// by its filters' margins, cut to what is visible grown by the same margins, since nothing farther can
+// reach the visible part. Empty when nothing of it can show. No pixel is added around the content:
+// antialiasing stays within the whole pixels its bounds touch, and the effects that act on every pixel
+// of the layer (the alpha blend, alpha offsets) must not reach past the object.
 geom::Rectangle layerRegion(const std::optional<geom::Rectangle>& content, const geom::Rectangle& visible,
                             const FilterMargins& margins);
 

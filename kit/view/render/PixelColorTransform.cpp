@@ -38,40 +38,78 @@ void setSourceColor(cairo_t* context, const ColorValue& color) {
     cairo_set_source_rgba(context, color.red / 255, color.green / 255, color.blue / 255, color.alpha);
 }
 
+namespace {
+
+// A premultiplied channel over its alpha, rounded, at most 255; row `alpha`, column `channel`. One
+// table for every transform, made once, instead of a division per channel.
+const std::array<std::uint8_t, 256 * 256>& unpremultiplyTable() {
+    static const std::array<std::uint8_t, 256 * 256> table = [] {
+        std::array<std::uint8_t, 256 * 256> values{};
+        for (std::uint32_t alpha = 1; alpha < 256; ++alpha) {
+            for (std::uint32_t channel = 0; channel < 256; ++channel)
+                values[alpha * 256 + channel] =
+                    static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
+        }
+        return values;
+    }();
+    return table;
+}
+
+std::uint32_t premultiplied(std::uint32_t channel, std::uint32_t alpha) {
+    return (channel * alpha + 127) / 255;
+}
+
+}  // namespace
+
 ColorTableTransform::ColorTableTransform(const geom::ColorTransform& transform)
     : red_(channelTable(transform.redMultiplier, transform.redOffset)),
       green_(channelTable(transform.greenMultiplier, transform.greenOffset)),
       blue_(channelTable(transform.blueMultiplier, transform.blueOffset)),
-      alpha_(channelTable(transform.alphaMultiplier, transform.alphaOffset)) {}
-
-void ColorTableTransform::apply(std::uint32_t* pixels, std::size_t count) const {
-    for (std::size_t index = 0; index < count; ++index) {
-        const std::uint32_t pixel = pixels[index];
-        const std::uint32_t sourceAlpha = pixel >> 24;
-        // A transparent pixel has no colour of its own; an alpha offset lifts it as black.
-        const auto unpremultiplied = [sourceAlpha](std::uint32_t channel) -> std::uint32_t {
-            if (sourceAlpha == 0) return 0;
-            return std::min<std::uint32_t>(255, (channel * 255 + sourceAlpha / 2) / sourceAlpha);
-        };
-        const std::uint32_t newAlpha = alpha_[sourceAlpha];
-        const auto premultiplied = [newAlpha](std::uint32_t channel) { return (channel * newAlpha + 127) / 255; };
-        pixels[index] = (newAlpha << 24) | (premultiplied(red_[unpremultiplied((pixel >> 16) & 0xFF)]) << 16) |
-                        (premultiplied(green_[unpremultiplied((pixel >> 8) & 0xFF)]) << 8) |
-                        premultiplied(blue_[unpremultiplied(pixel & 0xFF)]);
+      alpha_(channelTable(transform.alphaMultiplier, transform.alphaOffset)),
+      opaqueAlpha_(alpha_[255]) {
+    for (std::uint32_t value = 0; value < 256; ++value) {
+        opaqueRed_[value] = static_cast<std::uint8_t>(premultiplied(red_[value], opaqueAlpha_));
+        opaqueGreen_[value] = static_cast<std::uint8_t>(premultiplied(green_[value], opaqueAlpha_));
+        opaqueBlue_[value] = static_cast<std::uint8_t>(premultiplied(blue_[value], opaqueAlpha_));
     }
+    // A transparent pixel has no colour of its own; an alpha offset lifts it as black.
+    const std::uint32_t lifted = alpha_[0];
+    transparent_ = lifted << 24 | premultiplied(red_[0], lifted) << 16 | premultiplied(green_[0], lifted) << 8 |
+                   premultiplied(blue_[0], lifted);
 }
 
-void transformPixels(cairo_surface_t* imageSurface, const geom::ColorTransform& transform) {
+std::uint32_t ColorTableTransform::transformed(std::uint32_t pixel) const {
+    const std::uint32_t sourceAlpha = pixel >> 24;
+    if (sourceAlpha == 255) {
+        return opaqueAlpha_ << 24 | std::uint32_t{opaqueRed_[(pixel >> 16) & 0xFF]} << 16 |
+               std::uint32_t{opaqueGreen_[(pixel >> 8) & 0xFF]} << 8 | opaqueBlue_[pixel & 0xFF];
+    }
+    if (sourceAlpha == 0) return transparent_;
+    const std::uint8_t* unpremultiplied = unpremultiplyTable().data() + sourceAlpha * 256;
+    const std::uint32_t newAlpha = alpha_[sourceAlpha];
+    return newAlpha << 24 | premultiplied(red_[unpremultiplied[(pixel >> 16) & 0xFF]], newAlpha) << 16 |
+           premultiplied(green_[unpremultiplied[(pixel >> 8) & 0xFF]], newAlpha) << 8 |
+           premultiplied(blue_[unpremultiplied[pixel & 0xFF]], newAlpha);
+}
+
+void ColorTableTransform::apply(std::uint32_t* pixels, std::size_t count) const {
+    for (std::size_t index = 0; index < count; ++index) pixels[index] = transformed(pixels[index]);
+}
+
+void transformPixels(cairo_surface_t* imageSurface, const geom::ColorTransform& transform, const ImageArea& area) {
     cairo_surface_flush(imageSurface);
     unsigned char* data = cairo_image_surface_get_data(imageSurface);
-    if (!data) return;
-    const int width = cairo_image_surface_get_width(imageSurface);
-    const int height = cairo_image_surface_get_height(imageSurface);
+    if (!data || cairo_image_surface_get_format(imageSurface) != CAIRO_FORMAT_ARGB32) return;
+    const int left = std::max(area.x, 0);
+    const int top = std::max(area.y, 0);
+    const int right = std::min(area.x + area.width, cairo_image_surface_get_width(imageSurface));
+    const int bottom = std::min(area.y + area.height, cairo_image_surface_get_height(imageSurface));
+    if (right <= left || bottom <= top) return;
     const int stride = cairo_image_surface_get_stride(imageSurface);
     const ColorTableTransform tables(transform);
-    for (int y = 0; y < height; ++y)
-        tables.apply(reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{stride} * y),
-                     static_cast<std::size_t>(width));
+    for (int y = top; y < bottom; ++y)
+        tables.apply(reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{stride} * y) + left,
+                     static_cast<std::size_t>(right - left));
     cairo_surface_mark_dirty(imageSurface);
 }
 

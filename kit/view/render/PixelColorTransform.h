@@ -23,7 +23,9 @@ ColorValue colorFromRgb(std::uint32_t rgb, double alpha);
 ColorValue transformColor(const ColorValue& color, const geom::ColorTransform& transform);
 void setSourceColor(cairo_t* context, const ColorValue& color);
 
-// A colour transform as one lookup table per channel, applied to premultiplied ARGB32 pixels.
+// A colour transform as one lookup table per channel, applied to premultiplied ARGB32 pixels: each
+// pixel unpremultiplied, its channels looked up, premultiplied by the new alpha. Opaque and transparent
+// pixels, most of any picture, take tables made for them at once.
 class ColorTableTransform {
 public:
     explicit ColorTableTransform(const geom::ColorTransform& transform);
@@ -31,13 +33,31 @@ public:
     void apply(std::uint32_t* pixels, std::size_t count) const;
 
 private:
-    std::array<std::uint8_t, 256> red_;
-    std::array<std::uint8_t, 256> green_;
-    std::array<std::uint8_t, 256> blue_;
-    std::array<std::uint8_t, 256> alpha_;
+    using Table = std::array<std::uint8_t, 256>;
+    std::uint32_t transformed(std::uint32_t pixel) const;
+
+    Table red_;
+    Table green_;
+    Table blue_;
+    Table alpha_;
+    // An opaque pixel's channels, looked up and premultiplied by the new alpha; a transparent pixel's result.
+    Table opaqueRed_;
+    Table opaqueGreen_;
+    Table opaqueBlue_;
+    std::uint32_t opaqueAlpha_;
+    std::uint32_t transparent_;
 };
 
-// Applies a colour transform in place to every pixel of a premultiplied ARGB32 image surface.
-void transformPixels(cairo_surface_t* imageSurface, const geom::ColorTransform& transform);
+// A rectangle of an image's own pixels.
+struct ImageArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Applies a colour transform in place to the pixels of a premultiplied ARGB32 image surface within
+// `area` (cut to the image).
+void transformPixels(cairo_surface_t* imageSurface, const geom::ColorTransform& transform, const ImageArea& area);
 
 }  // namespace view::render

@@ -95,6 +95,13 @@ TEST(BlendPixelTest, AlphaAndEraseActOnTheEnclosingLayer) {
     }
 }
 
+// Alpha keeps the enclosing layer where the object is opaque and clears it nowhere else: the pixels
+// right beside the object keep the layer's red.
+TEST(BlendPixelTest, AlphaActsNoFartherThanTheObject) {
+    for (const int x : {4, 15}) EXPECT_EQ(pixelText(pixelOver(BlendMode::Alpha, BlendMode::Layer, x)), "FFFF0000") << x;
+    EXPECT_EQ(pixelText(pixelOver(BlendMode::Alpha, BlendMode::Layer, 14)), "FFFF0000");
+}
+
 // A half-transparent layer gathers its children first: where its red and blue squares overlap only the
 // blue one shows, at half alpha. Without the layer each child blends on its own and red shows through.
 TEST(BlendPixelTest, ALayerAppliesItsAlphaToItsChildrenAsAWhole) {
@@ -118,6 +125,42 @@ TEST(BlendPixelTest, ALayerAppliesItsAlphaToItsChildrenAsAWhole) {
     for (std::size_t index = 0; index < 3; ++index) EXPECT_NEAR(layered[index], blueOverWhite[index], 1) << index;
     // Blended one by one, the red square darkens the green channel below the blue one.
     EXPECT_LT(channels(overlapPixel(BlendMode::Normal))[1], 70);
+}
+
+// Subtract and invert are our own pixel loops, so they must keep to the clip as cairo's operators do:
+// a damaged frame redraws only around what moved, and a banded frame composites each band on its own.
+// Drawn either way, the frame equals the same frame drawn whole and afresh.
+TEST(BlendPixelTest, SubtractAndInvertKeepToTheDamageAndTheBands) {
+    for (const BlendMode mode : {BlendMode::Subtract, BlendMode::Invert}) {
+        // Tall enough for the blended object to cross several bands.
+        auto root = display::Sprite::create();
+        auto below = square(0, 100, 0x406080);
+        below->setScaleY(4);
+        root->addChild(below);
+        auto blended = square(20, 60, 0x204060);
+        blended->setScaleY(5);
+        blended->setBlendMode(mode);
+        root->addChild(blended);
+        auto mover = square(70, 6, 0x00C000);
+        root->addChild(mover);
+        const FrameSetup setup{120, 400, 0xFFFFFFFF, {}};
+
+        FrameRenderer damaged(FrameThreading{1, 0});
+        damaged.render(*root, setup);
+        mover->setX(74);
+        damaged.render(*root, setup);
+        ASSERT_LT(damaged.damage().area(), 60 * 300) << "only around the moved square is drawn again";
+
+        FrameRenderer banded(FrameThreading{4, 0});
+        banded.render(*root, setup);
+        FrameRenderer fresh(FrameThreading{1, 0});
+        fresh.render(*root, setup);
+        for (const auto& [name, frame] : {std::pair{"damaged", damaged.surface()}, std::pair{"banded", banded.surface()}}) {
+            const testing::ComparisonResult result = testing::compareImages(frame, fresh.surface(), 0, "");
+            EXPECT_EQ(result.pixelsOverTolerance, 0)
+                << mode.toString() << ", " << name << ": differs by up to " << result.largestDifference;
+        }
+    }
 }
 
 }  // namespace

@@ -93,6 +93,46 @@ TEST(BlurTest, AnEvenAreaStaysEvenWhereTheEdgeCannotReach) {
     EXPECT_LT(bytes[0], 255);
 }
 
+// The variance of a box by its definition: the weight of each pixel is its overlap with the box.
+double varianceByDefinition(double width) {
+    double variance = 0;
+    for (int distance = 1; distance <= int(width); ++distance) {
+        const double overlap = std::clamp(width / 2 - (distance - 0.5), 0.0, 1.0);
+        variance += 2 * distance * distance * overlap / width;
+    }
+    return variance;
+}
+
+// More than three passes run as three boxes of the variance of all the passes asked for, whole, even
+// and fractional widths alike; and the pixels they give are those of all the passes within a level.
+TEST(BlurTest, ManyPassesRunAsThreeBoxesOfTheSameSpread) {
+    struct Case {
+        double amount;
+        int quality;
+        double scale;
+    };
+    const Case cases[] = {{6, 15, 1}, {8, 255, 1}, {9, 15, 1}, {4, 4, 1}, {2.5, 7, 1}, {5, 6, 1.3}, {40, 15, 1}};
+    for (const Case& c : cases) {
+        const BoxBlur box = boxBlur(c.amount, c.quality, c.scale);
+        const double width = c.amount * c.scale;
+        const int passes = std::min(c.quality, 15);
+        ASSERT_EQ(box.passes, 3);
+        EXPECT_NEAR(3 * varianceByDefinition(box.width), passes * varianceByDefinition(width), 1e-9 * passes * width * width)
+            << c.amount << " q" << c.quality << " x" << c.scale;
+
+        constexpr int length = 201;
+        std::vector<double> expected(length, 0);
+        expected[length / 2] = 255;
+        for (int pass = 0; pass < passes; ++pass) expected = boxByDefinition(expected, width);
+        std::vector<std::uint8_t> bytes(length, 0);
+        bytes[length / 2] = 255;
+        blurPixels(planeOf(bytes, length, 1, 1), box, {});
+        int largest = 0;
+        for (int x = 0; x < length; ++x) largest = std::max(largest, int(std::abs(bytes[x] - expected[x]) + 0.5));
+        EXPECT_LE(largest, 1) << c.amount << " q" << c.quality << " x" << c.scale;
+    }
+}
+
 TEST(BlurTest, FilterAmountsBecomeBoundedBoxesInFramePixels) {
     const double nan = std::nan("");
     struct Case {
@@ -107,8 +147,6 @@ TEST(BlurTest, FilterAmountsBecomeBoundedBoxesInFramePixels) {
         {4, 3, 2, 8, 3},        // the stage scale widens the box
         {10000, 1, 1, 255, 1},  // amounts are cut at 255 stage pixels
         {4, 1, 1e9, 2048, 1},   // and at 2048 frame pixels
-        // More than three passes: three boxes of the same variance, 15 * (8^2 - 1) / 3 + 1 = 316.
-        {8, 255, 1, std::sqrt(316.0), 3},
         {nan, 1, 1, 0, 0},
         {-3, 1, 1, 0, 0},
         {0.5, 1, 1, 0, 0},

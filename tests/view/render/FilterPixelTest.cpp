@@ -6,6 +6,7 @@
 
 #include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
+#include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/ColorMatrixPixels.h"
 #include "kit/view/render/FilterGeometry.h"
 #include "kit/view/render/FrameRenderer.h"
@@ -141,6 +142,49 @@ TEST_F(FilterPixelTest, TheColourTransformAppliesAfterTheFilters) {
     EXPECT_TRUE(near(pixelAt(frame, 15, 15), 0xFF808080, 1)) << pixelText(pixelAt(frame, 15, 15));
 }
 
+// A layer faded by its alpha alone is painted by cairo with that alpha instead of transforming its
+// pixels; the two ways agree within a level, in every blend mode cairo has an operator for.
+TEST_F(FilterPixelTest, AFadedLayerIsPaintedWithItsAlphaWithinALevelOfItsTransformedPixels) {
+    for (const display::BlendMode mode : {display::BlendMode::Normal, display::BlendMode::Multiply}) {
+        const auto frameWith = [&](double redOffset) {
+            auto shape = square({BlurFilter{6, 6, 2}, DropShadowFilter{3, 45, 0xFF0000, 1, 2, 2, 1, 1, false, false, false}});
+            shape->setBlendMode(mode);
+            geom::ColorTransform fade;
+            fade.alphaMultiplier = 0.37;
+            fade.redOffset = redOffset;  // the least change that takes the transform off the alpha alone
+            shape->setColorTransform(fade);
+            FrameRenderer renderer;
+            auto root = display::Sprite::create();
+            root->addChild(shape);
+            renderer.render(*root, {60, 60, 0xFFF08040, {}});
+            return SurfaceHandle(cairo_surface_reference(renderer.surface()));
+        };
+        const SurfaceHandle painted = frameWith(0);
+        const SurfaceHandle transformed = frameWith(1e-12);
+        const testing::ComparisonResult result = testing::compareImages(painted.get(), transformed.get(), 1, "");
+        EXPECT_EQ(result.pixelsOverTolerance, 0) << mode.toString() << ": up to " << result.largestDifference;
+        EXPECT_NE(pixelText(pixelAt(painted.get(), 15, 15)), pixelText(0xFFF08040)) << "the square shows";
+    }
+}
+
+// An alpha offset, of a colour matrix or of the colour transform, lifts the transparent pixels of the
+// object's bounds, and none beyond them: the pixels beside the square stay as they were.
+TEST_F(FilterPixelTest, AnAlphaOffsetActsNoFartherThanTheObject) {
+    const ColorMatrixFilter lift({1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 128});
+    geom::ColorTransform offset;
+    offset.alphaOffset = 128;
+    auto byMatrix = square({lift});
+    auto byTransform = square({ColorMatrixFilter{}});
+    byTransform->setColorTransform(offset);
+    for (const auto& [name, shape] : {std::pair{"colour matrix", byMatrix}, std::pair{"colour transform", byTransform}}) {
+        cairo_surface_t* frame = render(shape);
+        EXPECT_EQ(pixelText(pixelAt(frame, 10, 15)), pixelText(BLACK)) << name;
+        EXPECT_EQ(pixelText(pixelAt(frame, 19, 15)), pixelText(BLACK)) << name;
+        for (const auto& [x, y] : {std::pair{9, 15}, std::pair{20, 15}, std::pair{15, 9}, std::pair{15, 20}})
+            EXPECT_EQ(pixelText(pixelAt(frame, x, y)), pixelText(WHITE)) << name << " at " << x << ", " << y;
+    }
+}
+
 // Values no filter should hold still give a picture, in bounded time and memory: huge values are cut
 // to their limits, NaN and negative values count as none.
 TEST_F(FilterPixelTest, BadValuesDrawSomethingClear) {
@@ -207,7 +251,8 @@ TEST(ColorMatrixPixelsTest, MatrixRowsOnUnpremultipliedChannels) {
     }
 }
 
-// Offscreen layers are sized to their content and filters' reach, cut to what can still show.
+// Offscreen layers are sized to the whole pixels of their content and filters' reach, cut to what can
+// still show; no pixel more, since alpha blends and alpha offsets act on all of the layer.
 TEST(LayerRegionTest, ContentGrownByMarginsAndCutToTheReachableArea) {
     const geom::Rectangle frame{0, 0, 800, 600};
     const FilterMargins four{4, 4, 4, 4};
@@ -217,9 +262,9 @@ TEST(LayerRegionTest, ContentGrownByMarginsAndCutToTheReachableArea) {
         geom::Rectangle expected;
     };
     const Case cases[] = {
-        {"inside", geom::Rectangle{10, 10, 20, 20}, {5, 5, 30, 30}},
-        {"fractional, to whole pixels", geom::Rectangle{10.5, 10.2, 3, 3}, {5, 5, 14, 14}},
-        {"across the edge", geom::Rectangle{-500, 10, 520, 20}, {-4, 5, 29, 30}},
+        {"inside", geom::Rectangle{10, 10, 20, 20}, {6, 6, 28, 28}},
+        {"fractional, to whole pixels", geom::Rectangle{10.5, 10.2, 3, 3}, {6, 6, 12, 12}},
+        {"across the edge", geom::Rectangle{-500, 10, 520, 20}, {-4, 6, 28, 28}},
         {"too far out to reach", geom::Rectangle{-500, 10, 20, 20}, {}},
         {"unknown: all that can reach", std::nullopt, {-4, -4, 808, 608}},
         {"not finite", geom::Rectangle{std::nan(""), 0, 10, 10}, {-4, -4, 808, 608}},
