@@ -80,6 +80,23 @@ TEST(ShippedMovie, RendersEveryFrameOverTheWholeStage) {
     }
 }
 
+// Scaled past the design size, as a large window or the tool's --scale shows it, the movie still covers
+// the stage in every corner once its iris has left the timeline (the children it masked keep it).
+TEST(ShippedMovie, ScaledPastTheDesignSizeItCoversTheStage) {
+    const auto library = render_tool::openBundle(MOVIE);
+    constexpr double SCALE = 1.25;
+    constexpr int SCALED_WIDTH = 1000;
+    constexpr int SCALED_HEIGHT = 750;
+    render_tool::ClipRenderer renderer(render_tool::rootClip(*library), SCALED_WIDTH, SCALED_HEIGHT, SCALE);
+    for (const int frame : {61, 181, 300, 420, 700}) {
+        cairo_surface_t* surface = renderer.render(frame);
+        for (const auto& [x, y] : {std::pair{1, 1}, std::pair{SCALED_WIDTH - 2, 1}, std::pair{1, SCALED_HEIGHT - 2},
+                                   std::pair{SCALED_WIDTH - 2, SCALED_HEIGHT - 2}}) {
+            EXPECT_NE(pixelAt(surface, x, y) & 0xFFFFFF, 0xFFFFFFu) << "frame " << frame << " at " << x << ", " << y;
+        }
+    }
+}
+
 // The tool itself renders the movie's frames from the committed file without complaint.
 TEST(ShippedMovie, RenderToolWritesFrames) {
     test_support::TemporaryDirectory output;

@@ -148,6 +148,21 @@ geom::Matrix DisplayObject::concatenatedMatrix() const {
     return result;
 }
 
+geom::Matrix DisplayObject::lastOwnersMatrix() const {
+    const auto lastOwnerOf = [](const DisplayObject& object) {
+        auto owner = object.owner_.lock();
+        return owner ? owner : object.formerOwner_.lock();
+    };
+    geom::Matrix result;
+    std::vector<const DisplayObject*> passed{this};
+    for (auto owner = lastOwnerOf(*this); owner && std::ranges::find(passed, owner.get()) == passed.end();
+         owner = lastOwnerOf(*owner)) {
+        result.concat(owner->matrix_);
+        passed.push_back(owner.get());
+    }
+    return result;
+}
+
 geom::ColorTransform DisplayObject::concatenatedColorTransform() const {
     geom::ColorTransform result = colorTransform_;
     for (auto owner = owner_.lock(); owner; owner = owner->owner_.lock()) {
@@ -304,6 +319,7 @@ std::vector<std::shared_ptr<events::EventDispatcher>> DisplayObject::propagation
 }
 
 void DisplayObject::setOwner(DisplayObject& object, const std::shared_ptr<DisplayObject>& owner) {
+    object.formerOwner_ = owner ? std::weak_ptr<DisplayObject>{} : object.owner_;
     object.owner_ = owner;
     object.changed_ = true;
     object.changeMarkedBelow_ = true;

@@ -73,6 +73,11 @@ public:
     void setColorTransform(const geom::ColorTransform& colorTransform);
     // From this object's coordinates to the stage's (or to the root's when off stage).
     geom::Matrix concatenatedMatrix() const;
+    // From the coordinates this object is placed in to the stage's, for an object that may be off the
+    // display list (a mask that left it): its owners' matrices or, while it has none, those of the
+    // owner it last had, the same rule applying up the chain. The chain ends where an object never
+    // had an owner, where the last one is gone, or where it would come back to an object passed.
+    geom::Matrix lastOwnersMatrix() const;
     geom::ColorTransform concatenatedColorTransform() const;
 
     // The object whose shape clips this one; it is not drawn itself while it serves as a mask.
@@ -199,6 +204,8 @@ private:
     std::vector<filters::BitmapFilter> filters_;
     bool cacheAsBitmap_ = false;
     std::weak_ptr<DisplayObject> owner_;
+    // The owner this object had before it was unlinked; empty while it has one.
+    std::weak_ptr<DisplayObject> formerOwner_;
     bool changed_ = true;
     bool changeMarkedBelow_ = true;
     std::vector<std::weak_ptr<DisplayObject>> markedChildren_;

@@ -17,7 +17,9 @@ struct Hit {
 bool insideMask(const DisplayObject& object, geom::Point stagePoint) {
     const auto& mask = object.mask();
     if (!mask) return true;
-    return mask->hitTestShape(mask->concatenatedMatrix().inverted().transformPoint(stagePoint));
+    // Where the mask is drawn: one that left the display list stays with the parent it last had.
+    const geom::Matrix placement = mask->matrix().concatenated(mask->lastOwnersMatrix());
+    return mask->hitTestShape(placement.inverted().transformPoint(stagePoint));
 }
 
 std::shared_ptr<InteractiveObject> takeIfEnabled(const std::shared_ptr<DisplayObject>& object) {

@@ -40,6 +40,17 @@ std::int64_t pixelsOf(const geom::Rectangle& region) {
     return static_cast<std::int64_t>(region.width) * static_cast<std::int64_t>(region.height);
 }
 
+// Copies the pixels of `below` (an image placed over frame pixels by its device offset) into the
+// context's image over a region of frame pixels.
+void copyPixels(cairo_t* context, cairo_surface_t* below, const geom::Rectangle& region) {
+    SavedState saved(context);
+    cairo_rectangle(context, region.x, region.y, region.width, region.height);
+    cairo_clip(context);
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(context, below, 0, 0);
+    cairo_paint(context);
+}
+
 }  // namespace
 
 void CairoRenderer::drawInto(unsigned char* frameData, int frameWidth, int frameHeight, int stride,
@@ -110,6 +121,7 @@ MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
         return MaskNeeds::Nothing;
     }
     mask.key = {setup.mask, setup.matrix};
+    mask.startsFromBackdrop = needsBackdrop(setup);
     if (setup.mask) mask.coverage = coverages_.find(mask.key, mask.region);
     if (mask.coverage) {
         mask.stage = PendingMask::Stage::Ready;
@@ -123,6 +135,13 @@ MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
     targets_.push_back({mask.coverageContext.get(), PaintMode::Coverage});
     masks_.push_back(std::move(mask));
     return MaskNeeds::ShapeAndContent;
+}
+
+// Content that blends reads what lies below it; alpha and erase act on the enclosing layer, and on the
+// frame itself do nothing, so only inside a layer do they need it.
+bool CairoRenderer::needsBackdrop(const MaskSetup& setup) const {
+    if (setup.backdrop == ContentBackdrop::Blended) return true;
+    return setup.backdrop == ContentBackdrop::Cleared && !layers_.empty();
 }
 
 // Inside masked content, what the content's image spans; inside a layer, that layer's image; on the
@@ -161,10 +180,17 @@ void CairoRenderer::beginMaskedContent() {
     // draw in it then lands on the same device pixels and, where cairo's sampling depends on it, over
     // the same extent as in an image of the whole visible area. On the frame, the drawn part's clip
     // applies inside the image again, as it does to draws on the frame.
-    const bool onFrame = targets_.back().context == frameContext_.get();
+    // Content that blends with what lies below starts from a copy of it, so each blend finds its real
+    // backdrop: the frame or enclosing layer and what the content drew before.
+    cairo_t* below = targets_.back().context;
+    const bool onFrame = below == frameContext_.get();
     mask.content = imageOver(CAIRO_FORMAT_ARGB32, mask.contentArea);
     mask.contentContext.reset(cairo_create(mask.content.get()));
     if (onFrame) clipToArea(mask.contentContext.get());
+    if (mask.startsFromBackdrop) {
+        copyPixels(mask.contentContext.get(), cairo_get_target(below), mask.region);
+        maskStatistics_.backdropPixels += pixelsOf(mask.region);
+    }
     targets_.push_back({mask.contentContext.get(), targets_.back().mode});
     mask.stage = PendingMask::Stage::Content;
     maskStatistics_.contentPixels += pixelsOf(mask.contentArea);
@@ -179,10 +205,13 @@ void CairoRenderer::endMask() {
     // Drawing the mask's shape raised: its coverage target is all there is to drop.
     if (mask.stage == PendingMask::Stage::Shape) return;
     mask.contentContext.reset();
-    // Outside the region the content is clear or the coverage empty: nothing there to composite.
+    // Outside the region the content is clear or the coverage empty: nothing there to composite. Content
+    // started from what lies below replaces it in proportion to the coverage (cairo's SOURCE through a
+    // mask is that interpolation); for content that only draws over it, the two are the same.
     SavedState saved(context());
     cairo_rectangle(context(), mask.region.x, mask.region.y, mask.region.width, mask.region.height);
     cairo_clip(context());
+    if (mask.startsFromBackdrop) cairo_set_operator(context(), CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(context(), mask.content.get(), 0, 0);
     cairo_mask_surface(context(), mask.coverage.get(), 0, 0);
 }
@@ -208,7 +237,8 @@ void CairoRenderer::endLayer() {
     cairo_surface_flush(pixels);
     if (cairo_image_surface_get_width(pixels) <= 0 || cairo_image_surface_get_height(pixels) <= 0) return;
     applyFilters(pixels, layer.effects.filters, filterSpace_, filterWorkspace_);
-    const Backdrop backdrop = cairo_get_group_target(context()) == surface_.get() ? Backdrop::Frame : Backdrop::Group;
+    // Masked content's image is a window onto the frame or layer below it, not a layer of its own.
+    const Backdrop backdrop = layers_.empty() ? Backdrop::Frame : Backdrop::Group;
     compositeLayer(context(), pixels, {layer.effects.blendMode, layer.effects.colorTransform}, backdrop);
 }
 

@@ -19,7 +19,8 @@ namespace view::render {
 // Draws into one premultiplied ARGB32 image surface per frame, kept until the next frame begins.
 // Masks are drawn as coverage into A8 images, each mask once per frame however many objects it clips;
 // the masked content is drawn into an image of its own over where it can show through the mask (and
-// what it needs beyond that to sample gradients and pictures as on the frame).
+// what it needs beyond that to sample gradients and pictures as on the frame), which starts as a copy
+// of what lies below when the content blends with that.
 // Layers (filters, blend modes) are offscreen images sized to their content and filter reach.
 class CairoRenderer : public Renderer {
 public:
@@ -65,6 +66,7 @@ public:
         std::int64_t coveragePixels = 0;  // the pixels of those coverages
         std::int64_t contentPixels = 0;   // the pixels of the images masked content was drawn into
         std::int64_t largestContent = 0;  // the pixels of the largest of them
+        std::int64_t backdropPixels = 0;  // the pixels copied from below into those images
     };
     const MaskStatistics& maskStatistics() const { return maskStatistics_; }
 
@@ -81,6 +83,8 @@ private:
     geom::Rectangle visibleArea() const;
     geom::Rectangle drawnArea(const geom::Rectangle& visible) const;
     void clipToArea(cairo_t* context) const;
+    // Whether the content of a mask begun here blends with what lies below it.
+    bool needsBackdrop(const MaskSetup& setup) const;
     PaintState paintState(const RenderState& state);
 
     // The frame's pixels: an image of this renderer's own, or the rows of the caller's it draws into.
@@ -99,6 +103,9 @@ private:
         geom::Rectangle region;   // where the content can show in what is drawn
         geom::Rectangle contentArea;
         geom::Rectangle coverageArea;
+        // Whether the content's image starts as a copy of what lies below the region, and so replaces
+        // it through the coverage, rather than starting clear and going over it.
+        bool startsFromBackdrop = false;
         SurfaceHandle coverage;
         ContextHandle coverageContext;
         SurfaceHandle content;

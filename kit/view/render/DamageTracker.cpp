@@ -30,10 +30,16 @@ bool drawnAsWhole(const display::DisplayObject& object) {
     return object.mask() || needsLayer(object) || gridOf(object);
 }
 
+// Where the walker places a mask, in the root's coordinates: a mask that left the display list moves
+// with the parent it last had.
+geom::Matrix maskPlace(const display::DisplayObject& mask) {
+    return mask.matrix().concatenated(mask.lastOwnersMatrix());
+}
+
 bool maskMoved(const DrawnObject& record, const display::DisplayObject& object) {
     const auto& mask = object.mask();
     if (!mask) return record.maskPlace.has_value();
-    return !record.maskPlace || *record.maskPlace != mask->concatenatedMatrix() || mask->changedSinceRender();
+    return !record.maskPlace || *record.maskPlace != maskPlace(*mask) || mask->changedSinceRender();
 }
 
 // Mask shapes are drawn from their drawings later, perhaps on several threads at once; the drawings
@@ -307,7 +313,7 @@ void DamageTracker::recordEntered(DrawnObject& record, display::DisplayObject& o
     if (hidesEverything(stack.top().colorTransform)) return;
     markCountedChanges(object);
     if (const auto& mask = object.mask()) {
-        record.maskPlace = mask->concatenatedMatrix();
+        record.maskPlace = maskPlace(*mask);
         prepareDrawings(*mask);
     }
     if (!needsLayer(object)) {

@@ -72,7 +72,7 @@ void DisplayListWalker::renderMasked(const display::DisplayObject& object, Trans
     const MaskedPatterns patterns = maskedContentPatterns(object, matrix);
     MaskScope maskScope(renderer_, {&mask, placement.matrix, placement.bounds,
                                     maskedContentBounds(object, matrix, FilterSpace{rootMatrix_}), patterns.bounds,
-                                    patterns.placement});
+                                    patterns.placement, maskedContentBackdrop(object)});
     if (maskScope.needs() == MaskNeeds::Nothing) return;
     if (maskScope.needs() == MaskNeeds::ShapeAndContent) renderMaskShape(mask, placement);
     renderer_.beginMaskedContent();
@@ -145,11 +145,11 @@ void DisplayListWalker::renderContent(const display::DisplayObject& object, cons
     if (const auto* field = dynamic_cast<const text::TextField*>(&object)) renderer_.drawTextField(*field, state);
 }
 
-// A mask sits where its own parents put it, whatever object it clips.
+// A mask sits where its own parents put it, whatever object it clips; one that left the display list,
+// where the parent it last had puts it now.
 const DisplayListWalker::MaskPlacement& DisplayListWalker::placementOf(const display::DisplayObject& mask) {
     if (const auto found = maskPlacements_.find(&mask); found != maskPlacements_.end()) return found->second;
-    const auto parent = mask.parent();
-    const geom::Matrix outer = (parent ? parent->concatenatedMatrix() : geom::Matrix{}).concatenated(rootMatrix_);
+    const geom::Matrix outer = mask.lastOwnersMatrix().concatenated(rootMatrix_);
     const geom::Matrix matrix = mask.matrix().concatenated(outer);
     return maskPlacements_.emplace(&mask, MaskPlacement{outer, matrix, maskShapeBounds(mask, matrix)}).first->second;
 }

@@ -161,7 +161,32 @@ void addPatterns(MaskedPatterns& patterns, Extent& extent, const display::Displa
     }
 }
 
+ContentBackdrop backdropUseOf(display::BlendMode mode) {
+    switch (mode.value()) {
+        case display::BlendMode::Normal:
+        case display::BlendMode::Layer:
+        case display::BlendMode::Shader:
+            return ContentBackdrop::Unused;
+        case display::BlendMode::Alpha:
+        case display::BlendMode::Erase:
+            return ContentBackdrop::Cleared;
+        default:
+            return ContentBackdrop::Blended;
+    }
+}
+
 }  // namespace
+
+ContentBackdrop maskedContentBackdrop(const display::DisplayObject& object) {
+    if (needsLayer(object)) return backdropUseOf(object.blendMode());
+    ContentBackdrop use = ContentBackdrop::Unused;
+    for (const auto& child : object.displayedChildren()) {
+        if (!child->visible() || child->isMask()) continue;
+        use = std::max(use, maskedContentBackdrop(*child));
+        if (use == ContentBackdrop::Blended) break;
+    }
+    return use;
+}
 
 MaskedPatterns maskedContentPatterns(const display::DisplayObject& object, const geom::Matrix& matrix) {
     MaskedPatterns patterns;

@@ -31,4 +31,9 @@ struct MaskedPatterns {
 };
 MaskedPatterns maskedContentPatterns(const display::DisplayObject& object, const geom::Matrix& matrix);
 
+// What a masked object's content does with what lies below it: the blend modes of the object and its
+// shown children down to the first layer on each path (a layer's children blend inside its image),
+// masked children included, as their images are windows onto this one.
+ContentBackdrop maskedContentBackdrop(const display::DisplayObject& object);
+
 }  // namespace view::render

@@ -58,6 +58,14 @@ enum class ContentPlacement {
     AtVisibleOrigin,  // the image starts where the visible area does
 };
 
+// What masked content does with what lies below it (the frame or enclosing layer, and what the content
+// drew before), through the blend modes of the objects drawn into its image itself.
+enum class ContentBackdrop {
+    Unused,   // it only draws over it
+    Cleared,  // alpha or erase act on it where there is an enclosing layer (on the frame they do nothing)
+    Blended,  // a blend mode reads it (alpha or erase may act on it besides)
+};
+
 // A mask about to clip an object. Places and bounds are in frame pixels.
 struct MaskSetup {
     // Which mask this is: one coverage of it serves every object it clips in a frame. None: this use only.
@@ -71,6 +79,7 @@ struct MaskSetup {
     // such draw that is visible. None: anywhere; an empty rectangle: nowhere.
     std::optional<geom::Rectangle> patternBounds;
     ContentPlacement placement = ContentPlacement::AtVisibleOrigin;
+    ContentBackdrop backdrop = ContentBackdrop::Unused;
 };
 
 // What the renderer wants after beginMask.

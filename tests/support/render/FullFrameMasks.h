@@ -25,6 +25,7 @@ public:
     MaskNeeds beginMask(const MaskSetup& setup) override {
         MaskSetup everywhere;  // no identity to share by, no bounds, placed by the visible area
         everywhere.matrix = setup.matrix;
+        everywhere.backdrop = setup.backdrop;
         return renderer_.beginMask(everywhere);
     }
     void beginMaskedContent() override { renderer_.beginMaskedContent(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -213,6 +214,71 @@ TEST(DisplayObjectTest, MaskUseIsCountedWhileTheMaskIsSet) {
     EXPECT_TRUE(mask->isMask());
     first.reset();
     EXPECT_FALSE(mask->isMask());
+}
+
+// A tree of three, `top` (moved by 100) holding `middle` (scaled by 2) holding `object` (at 7, 0).
+struct ChainOfOwners {
+    ChainOfOwners() {
+        top->setX(100);
+        middle->setScaleX(2);
+        object->setX(7);
+        top->addChild(middle);
+        middle->addChild(object);
+    }
+    std::shared_ptr<Sprite> top = Sprite::create();
+    std::shared_ptr<Sprite> middle = Sprite::create();
+    std::shared_ptr<Sprite> object = Sprite::create();
+    std::shared_ptr<Sprite> elsewhere = Sprite::create();
+};
+
+TEST(DisplayObjectTest, LastOwnersMatrixFollowsTheOwnersAnObjectLastHad) {
+    const struct {
+        const char* what;
+        std::function<void(ChainOfOwners&)> change;
+        geom::Matrix expected;
+    } cases[] = {
+        {"in its parents", [](auto&) {}, {2, 0, 0, 1, 100, 0}},
+        {"it left its parent", [](auto& chain) { chain.middle->removeChild(chain.object); }, {2, 0, 0, 1, 100, 0}},
+        {"its former parent moves on",
+         [](auto& chain) {
+             chain.middle->removeChild(chain.object);
+             chain.middle->setY(30);
+             chain.top->setScaleY(3);
+         },
+         {2, 0, 0, 3, 100, 90}},
+        {"its parent left, and then it",
+         [](auto& chain) {
+             chain.top->removeChild(chain.middle);
+             chain.middle->removeChild(chain.object);
+         },
+         {2, 0, 0, 1, 100, 0}},
+        {"it was added elsewhere",
+         [](auto& chain) {
+             chain.middle->removeChild(chain.object);
+             chain.elsewhere->setY(5);
+             chain.elsewhere->addChild(chain.object);
+         },
+         {1, 0, 0, 1, 0, 5}},
+        {"its former parent is gone",
+         [](auto& chain) {
+             chain.middle->removeChild(chain.object);
+             chain.top->removeChild(chain.middle);
+             chain.middle.reset();
+         },
+         {}},
+        {"its former parent now stands below it",
+         [](auto& chain) {
+             chain.middle->removeChild(chain.object);
+             chain.object->addChild(chain.middle);
+         },
+         {2, 0, 0, 1, 0, 0}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        ChainOfOwners chain;
+        testCase.change(chain);
+        EXPECT_EQ(chain.object->lastOwnersMatrix(), testCase.expected);
+    }
 }
 
 TEST(BlendModeTest, FromStringKnowsTheFifteenLowerCaseNames) {

@@ -110,6 +110,25 @@ TEST_F(PointerInputTest, InvisibleObjectsAndMaskedOffAreasLetThePointerThrough) 
     EXPECT_EQ(targetAt(75, 75), "lower");
 }
 
+// A mask that left the display list clips the pointer where it is drawn: where the parent it last had
+// puts it now.
+TEST_F(PointerInputTest, AMaskThatLeftClipsWhereItsFormerParentPutsIt) {
+    const auto movie = Sprite::create();
+    movie->setX(100);
+    stage->addChild(movie);
+    const auto maskedSprite = named(filled(Sprite::create(), 0, 0, 100, 100), "masked");
+    const auto mask = filled(Shape::create(), 0, 0, 50, 50);
+    maskedSprite->setMask(mask);
+    movie->addChild(maskedSprite);
+    movie->addChild(mask);
+    movie->removeChild(mask);
+    EXPECT_EQ(targetAt(125, 25), "masked");
+    EXPECT_EQ(targetAt(175, 25), "stage");
+    movie->setY(50);
+    EXPECT_EQ(targetAt(125, 75), "masked");
+    EXPECT_EQ(targetAt(125, 125), "stage");
+}
+
 TEST_F(PointerInputTest, MouseEnabledAndMouseChildrenDecideTheTarget) {
     const auto outer = named(Sprite::create(), "outer");
     const auto inner = named(filled(Sprite::create(), 0, 0, 50, 50), "inner");

@@ -9,6 +9,7 @@
 #include "kit/view/filters/BitmapFilter.h"
 #include "kit/view/render/CairoRenderer.h"
 #include "kit/view/render/DisplayListWalker.h"
+#include "kit/view/render/FrameRenderer.h"
 #include "kit/view/text/TextField.h"
 #include "tests/support/render/FullFrameMasks.h"
 #include "tests/support/render/ImageComparison.h"
@@ -281,6 +282,48 @@ RenderScene filtersInsideAMask() {
     return sceneOf(160, 120, root);
 }
 
+// A movie placed as the stage's resize rule places it (scaled and moved), whose round mask sits in a
+// turned holder and clips squares in the movie and a picture in another container of the stage.
+struct MovieWithAMask {
+    MovieWithAMask() {
+        stage->addChild(movie);
+        movie->setX(40);
+        movie->setY(10);
+        movie->setScaleX(1.25);
+        movie->setScaleY(1.25);
+        holder->setX(30);
+        holder->setY(-8);
+        holder->setRotation(15);
+        movie->addChild(holder);
+        holder->addChild(mask);
+        addMaskedSquares(*movie, mask, 150, 120);
+        beside->setX(170);
+        beside->setY(60);
+        stage->addChild(beside);
+        auto photo = display::Bitmap::create(picture(40, 30));
+        photo->setMask(mask);
+        beside->addChild(photo);
+    }
+
+    // The mask leaves the display list; the squares keep it as their mask.
+    void maskLeaves() { holder->removeChild(mask); }
+    RenderScene scene() const { return sceneOf(240, 180, stage); }
+
+    std::shared_ptr<Sprite> stage = Sprite::create();
+    std::shared_ptr<Sprite> movie = Sprite::create();
+    std::shared_ptr<Sprite> holder = Sprite::create();
+    std::shared_ptr<display::Shape> mask = circleAt(60, 50, 55);
+    std::shared_ptr<Sprite> beside = Sprite::create();
+};
+
+RenderScene maskThatLeftAMovedMovie() {
+    auto movie = std::make_shared<MovieWithAMask>();
+    movie->maskLeaves();
+    RenderScene scene = movie->scene();
+    scene.keepAlive.push_back(movie);
+    return scene;
+}
+
 struct MaskScene {
     std::string name;
     std::function<RenderScene()> build;
@@ -320,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MaskPixelTest,
                                            MaskScene{"layer", maskInsideAndOutsideALayer},
                                            MaskScene{"patterns", patternsReachingPastTheMask},
                                            MaskScene{"text", maskedText},
-                                           MaskScene{"filters", filtersInsideAMask}),
+                                           MaskScene{"filters", filtersInsideAMask},
+                                           MaskScene{"left_a_moved_movie", maskThatLeftAMovedMovie}),
                          [](const ::testing::TestParamInfo<MaskScene>& parameter) { return parameter.param.name; });
 
 TEST(MaskSharing, AMaskOverTwentyThousandObjectsIsDrawnOnceOverItsOwnArea) {
@@ -371,6 +415,84 @@ TEST(MaskSharing, TheNextFrameDrawsTheMaskAsItIsThen) {
     EXPECT_EQ(compareImages(renderer.surface(), plain.surface(), 0, "").pixelsOverTolerance, 0);
     EXPECT_EQ(renderer.maskStatistics().coveragesDrawn, 1);
 }
+
+
+// How a frame is drawn for comparing a mask that left with one in place.
+struct FrameDrawing {
+    const char* name;
+    FrameThreading threading;
+};
+
+// Draws frames of a scene with a renderer kept from frame to frame (so later frames draw only their
+// damage) and compares each with a fresh whole frame of a twin scene.
+class KeptAgainstFresh {
+public:
+    explicit KeptAgainstFresh(const FrameThreading& threading) : kept_(threading) {}
+
+    void expectSame(MovieWithAMask& drawn, MovieWithAMask& twin) {
+        const RenderScene scene = drawn.scene();
+        kept_.render(*scene.root, scene.setup);
+        FrameRenderer fresh(FrameThreading{1, 0});
+        const RenderScene twinScene = twin.scene();
+        fresh.render(*twinScene.root, twinScene.setup);
+        const ComparisonResult result = compareImages(kept_.surface(), fresh.surface(), 0, "");
+        EXPECT_EQ(result.pixelsOverTolerance, 0) << "largest difference " << result.largestDifference;
+    }
+
+private:
+    FrameRenderer kept_;
+};
+
+class MaskThatLeftTest : public ::testing::TestWithParam<FrameDrawing> {};
+
+// A mask that left the display list is drawn where the parent it last had puts it now, whole frames,
+// damage-only and banded alike: the same pixels as the mask still in place, also after that parent or
+// the movie moves on (as a window's resize moves the movie).
+TEST_P(MaskThatLeftTest, IsDrawnWhereItsFormerParentPutsItNow) {
+    const struct {
+        const char* what;
+        std::function<void(MovieWithAMask&)> change;
+    } changes[] = {
+        {"nothing else", [](auto&) {}},
+        {"its former parent moves", [](auto& movie) { movie.holder->setX(60); }},
+        {"the movie is scaled and moved",
+         [](auto& movie) {
+             movie.movie->setScaleX(0.8);
+             movie.movie->setScaleY(0.8);
+             movie.movie->setX(-20);
+         }},
+        {"its former parent leaves too", [](auto& movie) { movie.movie->removeChild(movie.holder); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        MovieWithAMask left;
+        MovieWithAMask inPlace;
+        KeptAgainstFresh frames(GetParam().threading);
+        frames.expectSame(left, inPlace);
+        left.maskLeaves();
+        frames.expectSame(left, inPlace);
+        change.change(left);
+        change.change(inPlace);
+        frames.expectSame(left, inPlace);
+    }
+}
+
+// With the parent it last had gone, a mask stands where its own matrix puts it on the stage, as a mask
+// held by the stage itself does.
+TEST_P(MaskThatLeftTest, StandsOnTheStageOnceItsFormerParentIsGone) {
+    MovieWithAMask left;
+    MovieWithAMask onStage;
+    onStage.stage->addChild(onStage.mask);
+    KeptAgainstFresh frames(GetParam().threading);
+    left.maskLeaves();
+    left.movie->removeChild(left.holder);
+    left.holder.reset();
+    frames.expectSame(left, onStage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, MaskThatLeftTest,
+                         ::testing::Values(FrameDrawing{"OneThread", {1, 0}}, FrameDrawing{"Banded", {4, 0}}),
+                         [](const auto& parameter) { return std::string(parameter.param.name); });
 
 }  // namespace
 }  // namespace view::render::testing
