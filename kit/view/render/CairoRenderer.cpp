@@ -1,5 +1,9 @@
 #include "kit/view/render/CairoRenderer.h"
 
+#include <exception>
+#include <span>
+#include <string>
+
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/Graphics.h"
 #include "kit/view/render/BlendModes.h"
@@ -51,6 +55,21 @@ void copyPixels(cairo_t* context, cairo_surface_t* below, const geom::Rectangle&
     cairo_paint(context);
 }
 
+geom::Rectangle intersection(const geom::Rectangle& first, const geom::Rectangle& second) {
+    const double left = std::max(first.left(), second.left());
+    const double top = std::max(first.top(), second.top());
+    const double right = std::min(first.right(), second.right());
+    const double bottom = std::min(first.bottom(), second.bottom());
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+void reportLayerNotMade(SkippedFills& skippedFills, const geom::Rectangle& region, const std::string& reason) {
+    skippedFills.reportOnce("layer not made", "Cannot make a layer of " + std::to_string(int(region.width)) + "x" +
+                                                  std::to_string(int(region.height)) + " pixels (" + reason +
+                                                  "); the object is drawn without its filters and blend mode");
+}
+
 }  // namespace
 
 void CairoRenderer::drawInto(unsigned char* frameData, int frameWidth, int frameHeight, int stride,
@@ -76,6 +95,7 @@ void CairoRenderer::beginFrame(const FrameSetup& setup) {
     coverages_.clear();
     maskStatistics_ = {};
     layers_.clear();
+    layerBudget_.beginFrame(pixelsOf(visibleArea()));
     filterSpace_ = {setup.rootMatrix};
 
     SavedState saved(context());
@@ -218,14 +238,56 @@ void CairoRenderer::endMask() {
 
 // A layer is an image of its own, no larger than its content and its filters' reach, cut to what can
 // still show (off the frame too, as far as a filter can bring pixels in); its filters, colour transform
-// and blend mode apply when it ends.
-void CairoRenderer::beginLayer(const LayerEffects& effects) {
-    const FilterMargins margins = filterMargins(effects.filters, filterSpace_);
-    const geom::Rectangle region = layerRegion(effects.bounds, visibleArea(), margins);
-    OpenLayer layer{effects, layerSurface(region), {}};
+// and blend mode apply when it ends. Inside other layers, what can show is the frame grown by the reach
+// of this layer's filters and those of the layers around it, which is bounded like one object's chain.
+bool CairoRenderer::beginLayer(const LayerEffects& effects) {
+    const std::span<const filters::BitmapFilter> applied = appliedFilters(effects.filters);
+    if (applied.size() < effects.filters.size()) {
+        skippedFills_->reportOnce("filters past the most applied",
+                                  "An object has " + std::to_string(effects.filters.size()) +
+                                      " filters; only the first " + std::to_string(applied.size()) + " are applied");
+    }
+    const FilterMargins margins = filterMargins(applied, filterSpace_);
+    const FilterMargins reach = layers_.empty() ? margins : spreadFurther(layers_.back().reach, margins);
+    const geom::Rectangle frame{0, 0, double(cairo_image_surface_get_width(surface_.get())),
+                                double(cairo_image_surface_get_height(surface_.get()))};
+    const geom::Rectangle region =
+        intersection(layerRegion(effects.bounds, visibleArea(), margins), grown(frame, reach));
+    if (!canHaveLayer(region, applied.size())) return false;
+    OpenLayer layer{{effects.blendMode, {applied.begin(), applied.end()}, effects.colorTransform, effects.bounds},
+                    layerSurface(region),
+                    {},
+                    reach,
+                    pixelsOf(region)};
+    if (const cairo_status_t status = cairo_surface_status(layer.surface.get()); status != CAIRO_STATUS_SUCCESS) {
+        reportLayerNotMade(*skippedFills_, region, cairo_status_to_string(status));
+        return false;
+    }
     layer.context.reset(cairo_create(layer.surface.get()));
     targets_.push_back({layer.context.get(), PaintMode::Color});
     layers_.push_back(std::move(layer));
+    return true;
+}
+
+bool CairoRenderer::canHaveLayer(const geom::Rectangle& region, std::size_t filters) {
+    const std::int64_t pixels = pixelsOf(region);
+    if (pixels <= 0) return true;
+    std::int64_t open = pixels;
+    for (const OpenLayer& layer : layers_) open += layer.pixels;
+    if (open > layerBudget_.limits().openPixels) {
+        reportLayerNotMade(
+            *skippedFills_, region,
+            "the layers open would hold more than " + std::to_string(layerBudget_.limits().openPixels) + " pixels");
+        return false;
+    }
+    if (!layerBudget_.spend(pixels, filters)) {
+        skippedFills_->reportOnce("layer work past the budget",
+                                  "Layers of this frame passed the budget of " + std::to_string(layerBudget_.work()) +
+                                      " pixels of work; later layers are drawn without their filters and blend "
+                                      "modes");
+        return false;
+    }
+    return true;
 }
 
 void CairoRenderer::endLayer() {
@@ -236,10 +298,32 @@ void CairoRenderer::endLayer() {
     cairo_surface_t* pixels = layer.surface.get();
     cairo_surface_flush(pixels);
     if (cairo_image_surface_get_width(pixels) <= 0 || cairo_image_surface_get_height(pixels) <= 0) return;
-    applyFilters(pixels, layer.effects.filters, filterSpace_, filterWorkspace_);
+    applyLayerEffects(layer);
     // Masked content's image is a window onto the frame or layer below it, not a layer of its own.
     const Backdrop backdrop = layers_.empty() ? Backdrop::Frame : Backdrop::Group;
-    compositeLayer(context(), pixels, {layer.effects.blendMode, layer.effects.colorTransform}, backdrop);
+    try {
+        compositeLayer(context(), pixels, {layer.effects.blendMode, layer.effects.colorTransform}, backdrop);
+    } catch (const std::exception& error) {
+        skippedFills_->reportOnce("layer not composited", "Cannot composite a layer of " +
+                                                              std::to_string(cairo_image_surface_get_width(pixels)) +
+                                                              "x" +
+                                                              std::to_string(cairo_image_surface_get_height(pixels)) +
+                                                              " pixels: " + error.what());
+    }
+}
+
+// Filters need memory of their own; when it cannot be had, the layer is composited as far as they got.
+void CairoRenderer::applyLayerEffects(const OpenLayer& layer) {
+    cairo_surface_t* pixels = layer.surface.get();
+    try {
+        applyFilters(pixels, layer.effects.filters, filterSpace_, filterWorkspace_);
+    } catch (const std::exception& error) {
+        filterWorkspace_ = {};
+        skippedFills_->reportOnce(
+            "layer effects not applied",
+            "Cannot apply the filters of a layer of " + std::to_string(cairo_image_surface_get_width(pixels)) + "x" +
+                std::to_string(cairo_image_surface_get_height(pixels)) + " pixels: " + error.what());
+    }
 }
 
 void CairoRenderer::endFrame() {

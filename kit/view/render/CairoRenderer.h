@@ -9,6 +9,7 @@
 #include "kit/view/render/CairoPainter.h"
 #include "kit/view/render/FilterGeometry.h"
 #include "kit/view/render/FilterPainter.h"
+#include "kit/view/render/LayerBudget.h"
 #include "kit/view/render/MaskCoverages.h"
 #include "kit/view/render/PixelRectangle.h"
 #include "kit/view/render/Renderer.h"
@@ -21,7 +22,8 @@ namespace view::render {
 // the masked content is drawn into an image of its own over where it can show through the mask (and
 // what it needs beyond that to sample gradients and pictures as on the frame), which starts as a copy
 // of what lies below when the content blends with that.
-// Layers (filters, blend modes) are offscreen images sized to their content and filter reach.
+// Layers (filters, blend modes) are offscreen images sized to their content and filter reach; what they
+// may cost is bounded (LayerBudget), and a layer past that is left out, its content drawn without it.
 class CairoRenderer : public Renderer {
 public:
     CairoRenderer() = default;
@@ -51,7 +53,7 @@ public:
     MaskNeeds beginMask(const MaskSetup& setup) override;
     void beginMaskedContent() override;
     void endMask() override;
-    void beginLayer(const LayerEffects& effects) override;
+    bool beginLayer(const LayerEffects& effects) override;
     void endLayer() override;
     void endFrame() override;
 
@@ -69,6 +71,9 @@ public:
         std::int64_t backdropPixels = 0;  // the pixels copied from below into those images
     };
     const MaskStatistics& maskStatistics() const { return maskStatistics_; }
+
+    // What layers may cost from the next frame on (tests ask for less than the built-in limits).
+    void setLayerLimits(const LayerLimits& limits) { layerBudget_ = LayerBudget(limits); }
 
 private:
     // Where draws go: the frame, a layer's image, masked content's image, or the coverage of a mask being drawn.
@@ -114,13 +119,20 @@ private:
     std::vector<PendingMask> masks_;
     MaskCoverages coverages_;
     MaskStatistics maskStatistics_;
-    // The layers begun, innermost last: their effects and the image their content is drawn into.
+    // The layers begun, innermost last: their effects, the image their content is drawn into, and how
+    // far the filters of this layer and those around it spread its pixels towards the frame.
     struct OpenLayer {
         LayerEffects effects;
         SurfaceHandle surface;
         ContextHandle context;
+        FilterMargins reach;
+        std::int64_t pixels = 0;
     };
+    // Whether a layer over `region` may be had now; warns once when it may not.
+    bool canHaveLayer(const geom::Rectangle& region, std::size_t filters);
+    void applyLayerEffects(const OpenLayer& layer);
     std::vector<OpenLayer> layers_;
+    LayerBudget layerBudget_;
     FilterSpace filterSpace_;
     FilterWorkspace filterWorkspace_;
     TextFieldPainter textFieldPainter_;

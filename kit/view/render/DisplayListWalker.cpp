@@ -33,13 +33,20 @@ private:
 
 class LayerScope {
 public:
-    LayerScope(Renderer& renderer, const LayerEffects& effects) : renderer_(renderer) { renderer_.beginLayer(effects); }
-    ~LayerScope() { renderer_.endLayer(); }
+    LayerScope(Renderer& renderer, const LayerEffects& effects)
+        : renderer_(renderer), begun_(renderer_.beginLayer(effects)) {}
+    ~LayerScope() {
+        if (begun_) renderer_.endLayer();
+    }
     LayerScope(const LayerScope&) = delete;
     LayerScope& operator=(const LayerScope&) = delete;
 
+    // False when the renderer refused the layer: the content is drawn as it would be without one.
+    bool begun() const { return begun_; }
+
 private:
     Renderer& renderer_;
+    bool begun_;
 };
 
 }  // namespace
@@ -85,8 +92,12 @@ void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, 
         return;
     }
     const RenderState& state = stack.top();
-    LayerScope layer(renderer_, {object.blendMode(), object.filters(), state.colorTransform,
-                                 layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_})});
+    const LayerScope layer(renderer_, {object.blendMode(), object.filters(), state.colorTransform,
+                                       layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_})});
+    if (!layer.begun()) {
+        renderOwnAndChildren(object, stack);
+        return;
+    }
     TransformStack::LayerScope inside(stack);
     renderOwnAndChildren(object, stack);
 }

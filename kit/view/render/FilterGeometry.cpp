@@ -104,16 +104,21 @@ FilterMargins filterMargins(const filters::BitmapFilter& filter, const FilterSpa
                      setup.vertical.reach() + static_cast<int>(std::ceil(std::abs(setup.offsetY))));
 }
 
+std::span<const filters::BitmapFilter> appliedFilters(std::span<const filters::BitmapFilter> filters) {
+    return filters.first(std::min(filters.size(), MOST_FILTERS_APPLIED));
+}
+
 FilterMargins filterMargins(std::span<const filters::BitmapFilter> filters, const FilterSpace& space) {
     FilterMargins total;
-    for (const filters::BitmapFilter& filter : filters) {
-        const FilterMargins margins = filterMargins(filter, space);
-        total.left = std::min(total.left + margins.left, MAXIMUM_MARGIN);
-        total.top = std::min(total.top + margins.top, MAXIMUM_MARGIN);
-        total.right = std::min(total.right + margins.right, MAXIMUM_MARGIN);
-        total.bottom = std::min(total.bottom + margins.bottom, MAXIMUM_MARGIN);
-    }
+    for (const filters::BitmapFilter& filter : appliedFilters(filters))
+        total = spreadFurther(total, filterMargins(filter, space));
     return total;
+}
+
+FilterMargins spreadFurther(const FilterMargins& first, const FilterMargins& second) {
+    return {std::min(first.left + second.left, MAXIMUM_MARGIN), std::min(first.top + second.top, MAXIMUM_MARGIN),
+            std::min(first.right + second.right, MAXIMUM_MARGIN),
+            std::min(first.bottom + second.bottom, MAXIMUM_MARGIN)};
 }
 
 geom::Rectangle grown(const geom::Rectangle& rectangle, const FilterMargins& margins) {

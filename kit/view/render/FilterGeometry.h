@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -48,9 +49,16 @@ ShadowSetup shadowSetup(const filters::GlowFilter& filter, const FilterSpace& sp
 BoxBlur horizontalBlur(const filters::BlurFilter& filter, const FilterSpace& space);
 BoxBlur verticalBlur(const filters::BlurFilter& filter, const FilterSpace& space);
 
+// An object's filters beyond the first 32 are not applied, so a list of thousands costs what 32 do.
+constexpr std::size_t MOST_FILTERS_APPLIED = 32;
+std::span<const filters::BitmapFilter> appliedFilters(std::span<const filters::BitmapFilter> filters);
+
 FilterMargins filterMargins(const filters::BitmapFilter& filter, const FilterSpace& space);
-// The margins of filters applied one after the other: each spreads what the ones before it made.
+// The margins of the applied filters, one after the other: each spreads what the ones before it made.
 FilterMargins filterMargins(std::span<const filters::BitmapFilter> filters, const FilterSpace& space);
+// How far `second` spreads what `first` spread already, up to the farthest a chain of filters reaches
+// (1024 frame pixels), whether the filters are one object's or those of layers nested in one another.
+FilterMargins spreadFurther(const FilterMargins& first, const FilterMargins& second);
 geom::Rectangle grown(const geom::Rectangle& rectangle, const FilterMargins& margins);
 
 // The whole-pixel rectangle an offscreen layer needs: its content (unknown: all that is visible) grown

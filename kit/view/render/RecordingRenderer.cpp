@@ -59,8 +59,8 @@ void RecordingRenderer::drawBitmap(const display::BitmapData& bitmapData, displa
 void RecordingRenderer::drawTextField(const text::TextField& field, const RenderState& state) {
     statesDrawn_.push_back(state);
     std::ostringstream text;
-    text << "textField " << field.boxWidth() << 'x' << field.boxHeight() << " \"" << field.text().substr(0, 40)
-         << "\" " << describe(state);
+    text << "textField " << field.boxWidth() << 'x' << field.boxHeight() << " \"" << field.text().substr(0, 40) << "\" "
+         << describe(state);
     calls_.push_back(text.str());
 }
 
@@ -78,7 +78,7 @@ void RecordingRenderer::endMask() {
     calls_.push_back("endMask");
 }
 
-void RecordingRenderer::beginLayer(const LayerEffects& effects) {
+bool RecordingRenderer::beginLayer(const LayerEffects& effects) {
     std::ostringstream text;
     text << "beginLayer " << effects.blendMode.toString() << " filters " << effects.filters.size()
          << describeColorTransform(effects.colorTransform);
@@ -87,6 +87,7 @@ void RecordingRenderer::beginLayer(const LayerEffects& effects) {
         text << " bounds(" << bounds.x << ' ' << bounds.y << ' ' << bounds.width << ' ' << bounds.height << ')';
     }
     calls_.push_back(text.str());
+    return true;
 }
 
 void RecordingRenderer::endLayer() {

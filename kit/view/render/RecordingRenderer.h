@@ -18,7 +18,7 @@ public:
     MaskNeeds beginMask(const MaskSetup& setup) override;
     void beginMaskedContent() override;
     void endMask() override;
-    void beginLayer(const LayerEffects& effects) override;
+    bool beginLayer(const LayerEffects& effects) override;
     void endLayer() override;
     void endFrame() override;
 

@@ -91,7 +91,8 @@ enum class MaskNeeds {
 
 // The drawing calls a display list turns into. Masks and layers nest:
 //   beginMask, (draws of the mask's shape), beginMaskedContent, (draws shown through it), endMask;
-//   beginLayer, (draws), endLayer.
+//   beginLayer, (draws), endLayer; or, when beginLayer refuses the layer, the draws as they would be
+//   without it (their colours concatenated as usual) and no endLayer.
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -106,7 +107,10 @@ public:
     virtual MaskNeeds beginMask(const MaskSetup& setup) = 0;
     virtual void beginMaskedContent() = 0;
     virtual void endMask() = 0;
-    virtual void beginLayer(const LayerEffects& effects) = 0;
+    // False when the layer is not made (past what the renderer may spend on layers): the object is then
+    // drawn without its filters and blend mode.
+    virtual bool beginLayer(const LayerEffects& effects) = 0;
+    // Never raises: it runs while a draw inside the layer may be raising.
     virtual void endLayer() = 0;
     virtual void endFrame() = 0;
 };

@@ -30,7 +30,7 @@ public:
     }
     void beginMaskedContent() override { renderer_.beginMaskedContent(); }
     void endMask() override { renderer_.endMask(); }
-    void beginLayer(const LayerEffects& effects) override { renderer_.beginLayer(effects); }
+    bool beginLayer(const LayerEffects& effects) override { return renderer_.beginLayer(effects); }
     void endLayer() override { renderer_.endLayer(); }
     void endFrame() override { renderer_.endFrame(); }
 
