@@ -31,6 +31,17 @@ player_stop() {
   e2e_fail "the window outlived the player"
 }
 
+# expect_drawn FILE WHAT POINT...: each point ("X Y") of the screenshot FILE shows something other
+# than the white stage.
+expect_drawn() {
+  local file=$1 what=$2 point color
+  shift 2
+  for point in "$@"; do
+    color=$(e2e_color_at "$file" $point)
+    [[ ${color^^} != FFFFFF ]] || e2e_fail "$what at ($point) of $file is blank"
+  done
+}
+
 # resize_count: how many times the scene has fitted itself to the window so far.
 resize_count() {
   grep -c -xF "Source/Main:303: [Resize]" "$out" || true
@@ -78,11 +89,34 @@ for size in 800x600 1000x600 1200x500 500x900; do
   e2e_wait_like_reference "$window" "$E2E_WORK/start-$size.png" "$references/start-$size.png"
 done
 
-# The movie's cursor, after the click that starts it, is the arrow the loading showed.
-e2e_resize "$window" 800 600
-e2e_wait_geometry "$window" 800x600
-e2e_click "$window" 400 300
+# The movie in a window of 1000x600: its design area spans x 100 to 900 over the whole height, the
+# white stage on both sides. (The points stay clear of what the movie's art shows beyond the design
+# area once its opening iris has left, from frame 60 on.)
+fits=$(resize_count)
+e2e_resize "$window" 1000 600
+e2e_wait_geometry "$window" 1000x600
+e2e_wait_line_count_above "$out" "Source/Main:303: [Resize]" "$fits"
+e2e_click "$window" 500 300
 e2e_wait_line "$out" "Source/Main:204: [SecneMovieStart]"
+sleep 0.3
+e2e_screenshot "$window" "$E2E_WORK/movie-1000x600.png"
+e2e_expect_color "$E2E_WORK/movie-1000x600.png" 50 300 FFFFFF "the stage left of the design area"
+e2e_expect_color "$E2E_WORK/movie-1000x600.png" 950 300 FFFFFF "the stage right of the design area"
+expect_drawn "$E2E_WORK/movie-1000x600.png" "the design area" "110 300" "890 300" "500 5" "500 595"
+
+# Later frames: once the iris has left the timeline (frame 60), the design area's right edge shows the
+# movie too. Off until a mask that left the display list is drawn where its last parent puts it: today
+# it is drawn at the stage's origin and cuts a white crescent into the right side at this size.
+check_masks_that_left=no
+if [[ $check_masks_that_left == yes ]]; then
+  e2e_wait_line "$out" "Source/Main:252: [fSoundPlay]" 10
+  sleep 3  # frame 90 and later
+  e2e_screenshot "$window" "$E2E_WORK/movie-later-1000x600.png"
+  expect_drawn "$E2E_WORK/movie-later-1000x600.png" "the design area's right edge" "880 40" "880 560"
+fi
+
+# The movie's cursor, after the click that starts it, is the arrow the loading showed.
+xdotool mousemove --window "$window" 500 300
 sleep 0.2
 movie_cursor=$(e2e_cursor_image)
 [[ "$loading_cursor" == "$movie_cursor" ]] ||

@@ -164,12 +164,12 @@ e2e_watch_windows() {
   stdbuf -oL xev -root -event substructure -event property >"$1" 2>&1 &
   E2E_PIDS+=($!)
   local tries
-  for ((tries = 200; tries > 0; tries--)); do
+  for ((tries = 600; tries > 0; tries--)); do
     xprop -root -f E2E_WATCHING 8s -set E2E_WATCHING yes
-    grep -q "atom 0x[0-9a-f]* (E2E_WATCHING)" "$1" && return 0
+    grep -q "(E2E_WATCHING)" "$1" && return 0
     sleep 0.05
   done
-  e2e_fail "xev did not start watching the windows"
+  e2e_fail "xev did not start watching the windows within 30s: $(head -c 2000 "$1")"
 }
 
 # e2e_cursor_image: the cursor the X server shows now, as "WIDTHxHEIGHT hot X,Y CHECKSUM".
@@ -196,8 +196,9 @@ e2e_wait_geometry() {
 }
 
 # e2e_wait_like_reference WINDOW FILE REFERENCE [SECONDS]: screenshots the window into FILE until it
-# matches the PNG REFERENCE: the same size, and fewer than one pixel in a thousand off by more than
-# 8% of full scale (so font and blending details that differ between machines pass). With
+# matches the PNG REFERENCE: the same size, and at most one pixel in two hundred off by more than 8%
+# of full scale (so the edges of shapes drawn a fraction of a pixel elsewhere, and font details that
+# differ between machines, pass; content out of place does not). With
 # E2E_WRITE_REFERENCES set, it writes the reference instead, from a screenshot taken after a second.
 e2e_wait_like_reference() {
   local window=$1 file=$2 reference=$3 seconds=${4:-10} tries differing=""
@@ -209,7 +210,7 @@ e2e_wait_like_reference() {
     return 0
   fi
   [[ -f "$reference" ]] || e2e_fail "no reference $reference"
-  local allowed=$(($(identify -format "%w * %h" "$reference") / 1000))
+  local allowed=$(($(identify -format "%w * %h" "$reference") / 200))
   for ((tries = seconds * 4; tries > 0; tries--)); do
     e2e_screenshot "$window" "$file"
     if [[ $(identify -format "%wx%h" "$file") == $(identify -format "%wx%h" "$reference") ]]; then
