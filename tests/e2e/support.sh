@@ -201,3 +201,109 @@ $actual
 expected
 $expected"
 }
+
+# e2e_start_window_manager: starts openbox on the display and waits until it has taken the screen.
+# Skips the test when openbox is missing.
+e2e_start_window_manager() {
+  command -v wmctrl >/dev/null || e2e_skip "wmctrl is not installed"
+  command -v openbox >/dev/null || e2e_skip "openbox is not installed"
+  openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  local tries
+  for ((tries = 200; tries > 0; tries--)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.05
+  done
+  e2e_fail "openbox did not take the screen within 10s"
+}
+
+# e2e_watch_windows FILE: records in FILE the creation, mapping and destruction of every top-level
+# window from now on (xev on the root window). It returns once xev hears: a root property it sets
+# until xev reports it.
+e2e_watch_windows() {
+  stdbuf -oL xev -root -event substructure -event property >"$1" 2>&1 &
+  E2E_PIDS+=($!)
+  local tries
+  for ((tries = 600; tries > 0; tries--)); do
+    xprop -root -f E2E_WATCHING 8s -set E2E_WATCHING yes
+    grep -q "(E2E_WATCHING)" "$1" && return 0
+    sleep 0.05
+  done
+  e2e_fail "xev did not start watching the windows within 30s: $(head -c 2000 "$1")"
+}
+
+# e2e_cursor_image: the cursor the X server shows now, as "WIDTHxHEIGHT hot X,Y CHECKSUM".
+e2e_cursor_image() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/programs/cursor_image.py"
+}
+
+# e2e_window_geometry WINDOW: prints "WIDTHxHEIGHT+X+Y" of the window, its position on the screen.
+e2e_window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
+}
+
+# e2e_wait_geometry WINDOW GEOMETRY [SECONDS]: waits until e2e_window_geometry gives GEOMETRY (or,
+# when GEOMETRY has no position, its size).
+e2e_wait_geometry() {
+  local window=$1 wanted=$2 seconds=${3:-10} tries actual
+  for ((tries = seconds * 20; tries > 0; tries--)); do
+    actual=$(e2e_window_geometry "$window")
+    [[ "$actual" == "$wanted" || "${actual%%+*}" == "$wanted" ]] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the window is $actual, not $wanted, after ${seconds}s"
+}
+
+# e2e_wait_like_reference WINDOW FILE REFERENCE [SECONDS]: screenshots the window into FILE until it
+# matches the PNG REFERENCE: the same size, and at most one pixel in two hundred off by more than 8%
+# of full scale (so the edges of shapes drawn a fraction of a pixel elsewhere, and font details that
+# differ between machines, pass; content out of place does not). With
+# E2E_WRITE_REFERENCES set, it writes the reference instead, from a screenshot taken after a second.
+e2e_wait_like_reference() {
+  local window=$1 file=$2 reference=$3 seconds=${4:-10} tries differing=""
+  if [[ -n "${E2E_WRITE_REFERENCES:-}" ]]; then
+    sleep 1
+    e2e_screenshot "$window" "$file"
+    mkdir -p "$(dirname "$reference")"
+    cp "$file" "$reference"
+    return 0
+  fi
+  [[ -f "$reference" ]] || e2e_fail "no reference $reference"
+  local allowed=$(($(identify -format "%w * %h" "$reference") / 200))
+  for ((tries = seconds * 4; tries > 0; tries--)); do
+    e2e_screenshot "$window" "$file"
+    if [[ $(identify -format "%wx%h" "$file") == $(identify -format "%wx%h" "$reference") ]]; then
+      differing=$(compare -metric AE -fuzz 8% "$file" "$reference" null: 2>&1 || true)
+      [[ "$differing" =~ ^[0-9]+$ ]] && ((differing <= allowed)) && return 0
+    fi
+    sleep 0.25
+  done
+  e2e_fail "$file is not like $reference after ${seconds}s (${differing:-a different size} pixels differ)"
+}
+
+# e2e_wait_line_count_above FILE TEXT COUNT [SECONDS]: waits until FILE holds the line TEXT more
+# than COUNT times.
+e2e_wait_line_count_above() {
+  local file=$1 text=$2 count=$3 seconds=${4:-10} tries
+  for ((tries = seconds * 20; tries > 0; tries--)); do
+    (($(grep -c -xF -- "$text" "$file" 2>/dev/null || true) > count)) && return 0
+    sleep 0.05
+  done
+  e2e_fail "no more than $count lines '$text' in $file within ${seconds}s"
+}
+
+# e2e_wait_managed_window NAME [SECONDS]: as e2e_wait_window, for a window that a window manager may
+# have put inside its frame (not a child of the root window then).
+e2e_wait_managed_window() {
+  local name=$1 seconds=${2:-10} tries id
+  for ((tries = seconds * 20; tries > 0; tries--)); do
+    id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$name\":" | head -n 1 | awk '{print $1}')
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  e2e_fail "no window named '$name' within ${seconds}s"
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/core/Error.h"
+#include "kit/core/ui/ScreenFill.h"
 #include "kit/core/ui/SdlHandles.h"
 
 namespace core::ui {
@@ -37,6 +38,10 @@ int clampSize(int size) {
 class SdlWindowResources {
 public:
     explicit SdlWindowResources(const WindowAttributes& attributes) : video(CREATE_FAILURE) {
+        // The frames come drawn: they go to the window's own pixel buffer. Left to itself, SDL would
+        // put a graphics-card renderer behind that buffer, and to make one it destroys the window it
+        // has shown and opens a new one.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         window.reset(SDL_CreateWindow(attributes.title.c_str(),
                                       attributes.x.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED)),
                                       attributes.y.value_or(static_cast<int>(SDL_WINDOWPOS_CENTERED)), attributes.width,
@@ -90,7 +95,10 @@ Window::Window(const WindowAttributes& attributes)
       width_(attributes.width),
       height_(attributes.height),
       fullscreen_(attributes.fullscreen) {
+    if (fullscreen_) fillScreenWithoutWindowManager(nativeHandle());
     SDL_GetWindowSize(resources_->window.get(), &width_, &height_);
+    // The cursor it starts with is shown too, not only the ones it is told later.
+    showCursor();
 }
 
 Window::~Window() {
@@ -107,13 +115,16 @@ void Window::setTitle(const std::string& title) {
 }
 
 void Window::resize(int width, int height) {
-    width = clampSize(width);
-    height = clampSize(height);
-    SDL_SetWindowSize(nativeHandle(), width, height);
-    takeSize(width, height);
+    SDL_SetWindowSize(nativeHandle(), clampSize(width), clampSize(height));
+    takeSize();
 }
 
-void Window::takeSize(int width, int height) {
+// SDL's size of the window: a full-screen window keeps the screen's size (a new size waits for the
+// return to a normal window), and a window manager may give a normal window another size than asked.
+void Window::takeSize() {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(nativeHandle(), &width, &height);
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
@@ -124,13 +135,19 @@ void Window::setCursor(std::string_view name) {
     const std::string_view shown = name == "button" ? "button" : "arrow";
     if (shown == cursor_) return;
     cursor_ = shown;
-    SDL_Cursor* cursor = shown == "button" ? resources_->hand.get() : resources_->arrow.get();
+    showCursor();
+}
+
+void Window::showCursor() {
+    SDL_Cursor* cursor = cursor_ == "button" ? resources_->hand.get() : resources_->arrow.get();
     if (cursor) SDL_SetCursor(cursor);
 }
 
 void Window::setFullscreen(bool fullscreen) {
     if (fullscreen == fullscreen_) return;
     SDL_SetWindowFullscreen(nativeHandle(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen) fillScreenWithoutWindowManager(nativeHandle());
+    takeSize();
     fullscreen_ = fullscreen;
     if (listener_) listener_->windowFullscreenChanged(fullscreen);
 }
@@ -228,7 +245,8 @@ bool Window::handleEvent(const SDL_Event& event) {
 void Window::handleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            takeSize(event.window.data1, event.window.data2);
+            // The size now, not the event's: a resize made since the event was queued is newer.
+            takeSize();
             checkFullscreen();
             break;
         case SDL_WINDOWEVENT_EXPOSED:

@@ -34,10 +34,13 @@ public:
     int frameRate() const { return attributes_.frameRate; }
     std::uint32_t background() const { return attributes_.background; }
 
+    // The window's real size; every change of it, entering and leaving full screen included, is
+    // reported to the listener.
     int width() const { return width_; }
     int height() const { return height_; }
-    // Resizes the native window and takes the new size at once (reporting it to the listener); a
-    // size outside the window's limits is clamped into them.
+    // Resizes the native window and takes its real size at once (reporting a change to the
+    // listener); a size outside the window's limits is clamped into them. A full-screen window keeps
+    // the screen's size and takes the new one when it leaves full screen.
     void resize(int width, int height);
 
     // "arrow" or "button" (a pointing hand); other names show the arrow.
@@ -66,7 +69,8 @@ public:
 
 private:
     void handleWindowEvent(const SDL_Event& event);
-    void takeSize(int width, int height);
+    void takeSize();
+    void showCursor();
     void checkFullscreen();
 
     WindowAttributes attributes_;

@@ -88,14 +88,33 @@ TEST(Window, ResizeTakesTheNewSizeAtOnceAndReportsIt) {
     EXPECT_EQ(listener.reports, (std::vector<std::string>{"resized 320x200", "resized 1x16384"}));
 }
 
+// The dummy driver's screen is 1024x768: a full-screen window has that size whatever it is told.
+// (Its way back to a normal window's size is the window system's; the end-to-end tests see it.)
+TEST(Window, AFullScreenWindowKeepsTheScreensSizeWhenResized) {
+    WindowAttributes attributes;
+    attributes.fullscreen = true;
+    Window window(attributes);
+    RecordingListener listener;
+    window.setListener(&listener);
+    EXPECT_EQ(window.width(), 1024);
+    EXPECT_EQ(window.height(), 768);
+
+    window.resize(640, 480);
+    EXPECT_EQ(window.width(), 1024);
+    EXPECT_EQ(window.height(), 768);
+    EXPECT_TRUE(listener.reports.empty());
+}
+
 TEST(Window, FullscreenAndCursorChangesAreKept) {
     Window window(WindowAttributes{});
     RecordingListener listener;
     window.setListener(&listener);
     window.setFullscreen(true);
+    EXPECT_EQ(window.width(), 1024);
+    EXPECT_EQ(window.height(), 768);
     window.setFullscreen(true);
     window.setFullscreen(false);
-    EXPECT_EQ(listener.reports, (std::vector<std::string>{"fullscreen", "windowed"}));
+    EXPECT_EQ(listener.reports, (std::vector<std::string>{"resized 1024x768", "fullscreen", "windowed"}));
 
     window.setCursor("button");
     EXPECT_EQ(window.cursor(), "button");

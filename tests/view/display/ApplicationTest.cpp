@@ -177,18 +177,22 @@ TEST_F(ApplicationTest, ResizeAndFullScreenReachTheStage) {
     });
     application.window->resize(640, 480);
     EXPECT_EQ(log, (std::vector<std::string>{"resize 640x480"}));
-    // The system's own report of the same size changes nothing; a new size from it is taken.
+    // The system's own report of the same size changes nothing; a size it gives the window is taken.
     application.update();
+    SDL_SetWindowSize(application.window->nativeHandle(), 500, 400);
+    application.update();
+    // A report whose size the window no longer has (a later resize overtook it) changes nothing.
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = SDL_GetWindowID(application.window->nativeHandle());
     event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    event.window.data1 = 500;
-    event.window.data2 = 400;
+    event.window.data1 = 300;
+    event.window.data2 = 200;
     push(event);
     application.update();
+    // Full screen gives the window the screen's size (the dummy driver's 1024x768).
     application.window->setFullscreen(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"resize 640x480", "resize 500x400", "fullScreen on"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"resize 640x480", "resize 500x400", "resize 1024x768", "fullScreen on"}));
 }
 
 TEST_F(ApplicationTest, ExecReturnsTheExitCodeOfQuitAndZeroWhenTheWindowCloses) {
