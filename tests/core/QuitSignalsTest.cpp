@@ -41,7 +41,7 @@ public:
     explicit StuckApplication(int signal) : signal_(signal) {}
 
 protected:
-    void frame() override {
+    void frame(std::int64_t /*step*/) override {
         std::raise(signal_);
         std::this_thread::sleep_for(std::chrono::seconds(5));
         quit(FRAME_ENDED);

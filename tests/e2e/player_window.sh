@@ -104,16 +104,12 @@ e2e_expect_color "$E2E_WORK/movie-1000x600.png" 50 300 FFFFFF "the stage left of
 e2e_expect_color "$E2E_WORK/movie-1000x600.png" 950 300 FFFFFF "the stage right of the design area"
 expect_drawn "$E2E_WORK/movie-1000x600.png" "the design area" "110 300" "890 300" "500 5" "500 595"
 
-# Later frames: once the iris has left the timeline (frame 60), the design area's right edge shows the
-# movie too. Off until a mask that left the display list is drawn where its last parent puts it: today
-# it is drawn at the stage's origin and cuts a white crescent into the right side at this size.
-check_masks_that_left=no
-if [[ $check_masks_that_left == yes ]]; then
-  e2e_wait_line "$out" "Source/Main:252: [fSoundPlay]" 10
-  sleep 3  # frame 90 and later
-  e2e_screenshot "$window" "$E2E_WORK/movie-later-1000x600.png"
-  expect_drawn "$E2E_WORK/movie-later-1000x600.png" "the design area's right edge" "880 40" "880 560"
-fi
+# Later frames: once the iris has left the timeline (frame 60), it is still the mask of the children it
+# clipped, drawn where its last parent puts it: the design area's right edge shows the movie too.
+e2e_wait_line "$out" "Source/Main:252: [fSoundPlay]" 10
+sleep 3  # frame 90 and later
+e2e_screenshot "$window" "$E2E_WORK/movie-later-1000x600.png"
+expect_drawn "$E2E_WORK/movie-later-1000x600.png" "the design area's right edge" "880 40" "880 560"
 
 # The movie's cursor, after the click that starts it, is the arrow the loading showed.
 xdotool mousemove --window "$window" 500 300
