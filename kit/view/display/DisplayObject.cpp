@@ -150,15 +150,33 @@ geom::Matrix DisplayObject::concatenatedMatrix() const {
 
 geom::Matrix DisplayObject::lastOwnersMatrix() const {
     const auto lastOwnerOf = [](const DisplayObject& object) {
-        auto owner = object.owner_.lock();
+        std::shared_ptr<const DisplayObject> owner = object.owner_.lock();
         return owner ? owner : object.formerOwner_.lock();
     };
+    // Whether `candidate` is among the first `count` objects of the walk up from this one.
+    const auto passed = [&](const DisplayObject& candidate, std::size_t count) {
+        std::shared_ptr<const DisplayObject> held;
+        const DisplayObject* object = this;
+        for (std::size_t index = 0; index < count && object; ++index, object = held.get()) {
+            if (object == &candidate) return true;
+            held = lastOwnerOf(*object);
+        }
+        return false;
+    };
     geom::Matrix result;
-    std::vector<const DisplayObject*> passed{this};
-    for (auto owner = lastOwnerOf(*this); owner && std::ranges::find(passed, owner.get()) == passed.end();
-         owner = lastOwnerOf(*owner)) {
+    std::shared_ptr<const DisplayObject> held;
+    std::size_t walked = 1;
+    // Owners alone never come back round: only past a former owner can the walk meet an object again.
+    bool throughFormer = false;
+    for (const DisplayObject* object = this;; object = held.get(), ++walked) {
+        std::shared_ptr<const DisplayObject> owner = object->owner_.lock();
+        if (!owner) {
+            owner = object->formerOwner_.lock();
+            throughFormer = throughFormer || owner;
+        }
+        if (!owner || (throughFormer && passed(*owner, walked))) break;
         result.concat(owner->matrix_);
-        passed.push_back(owner.get());
+        held = std::move(owner);
     }
     return result;
 }
