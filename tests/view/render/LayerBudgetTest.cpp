@@ -79,12 +79,12 @@ TEST(LayerBudgetTest, ALayerThatWouldHoldTooManyPixelsOpenIsLeftOut) {
         root->addChild(outer);
         return root;
     };
-    // The outer layer fits (20 pixels a side), the inner one would take the open pixels past 500.
+    // The outer layer fits (18 pixels a side), the inner one would take the open pixels past 500.
     const LayerLimits fewOpenPixels{500, 32, 1 << 24};
     CairoRenderer renderer;
     EXPECT_EQ(draw(renderer, *nested({BlurFilter{4, 4, 1}}), fewOpenPixels),
               WARNING +
-                  "Cannot make a layer of 16x16 pixels (the layers open would hold more than 500 pixels); the "
+                  "Cannot make a layer of 14x14 pixels (the layers open would hold more than 500 pixels); the "
                   "object is drawn without its filters and blend mode\n");
     CairoRenderer expected;
     EXPECT_EQ(draw(expected, *nested({}), fewOpenPixels), "");
