@@ -36,7 +36,7 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 # Starts Xvfb on a free display (it picks the number itself) and exports DISPLAY. Skips the test when
-# Xvfb is missing or cannot start. The screen is E2E_SCREEN (WIDTHxHEIGHT) when set, else 1024x768.
+# Xvfb is missing or cannot start. The screen is 1024x768, or E2E_SCREEN (such as 1600x900).
 e2e_start_xvfb() {
   command -v Xvfb >/dev/null || e2e_skip "Xvfb is not installed"
   command -v xdotool >/dev/null || e2e_skip "xdotool is not installed"

@@ -23,8 +23,8 @@ namespace core::app {
 // application current too. The main loop runs on the calling thread: each turn handles the window's
 // input, drains the main-thread queue and, when a frame is due at the window's frame rate, runs a
 // frame; between frames it sleeps, so a still program costs next to no processor time. Frames are
-// paced in whole milliseconds (FramePacer), so a clip at the window's rate moves one frame per frame. Closing the
-// window, SIGINT and SIGTERM end the loop with exit code 0, with a window or without one.
+// paced in whole milliseconds (FramePacer), so a clip at the window's rate moves one frame per frame.
+// Closing the window, SIGINT and SIGTERM end the loop with exit code 0, with a window or without one.
 class Application {
 public:
     explicit Application(std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
