@@ -59,8 +59,8 @@ void RecordingRenderer::drawBitmap(const display::BitmapData& bitmapData, displa
 void RecordingRenderer::drawTextField(const text::TextField& field, const RenderState& state) {
     statesDrawn_.push_back(state);
     std::ostringstream text;
-    text << "textField " << field.boxWidth() << 'x' << field.boxHeight() << " \"" << field.text().substr(0, 40) << "\" "
-         << describe(state);
+    text << "textField " << field.boxWidth() << 'x' << field.boxHeight() << " \"" << field.text().substr(0, 40)
+         << "\" " << describe(state);
     calls_.push_back(text.str());
 }
 
