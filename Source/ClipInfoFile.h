@@ -11,8 +11,9 @@
 // from 0-based frame index to music name or "none". The text is trimmed, split at line feeds, and each
 // line read as one JSON value; lines after the second are ignored.
 struct ClipInfoFile {
-    // The largest design side accepted: the hit area is a bitmap of the design size.
-    static constexpr std::int32_t MAXIMUM_SIDE = 8192;
+    // The largest design side accepted: the hit area is a bitmap of the design size, and bitmap data
+    // holds sides up to 32,767 pixels.
+    static constexpr std::int32_t MAXIMUM_SIDE = 32767;
 
     // `width`, `height` as read, and `frame_sound` (null without a line 2).
     core::RecordPtr clipInfo;

@@ -44,7 +44,7 @@ std::int32_t argbOf(const core::Value& color) {
 
 double elementInPixels(const core::ArrayPtr& array, std::size_t index) {
     if (!array || index >= array->size()) return 0;
-    return twipsToPixels(core::toFloat((*array)[index]));
+    return glyphTwipsToPixels(core::toFloat((*array)[index]));
 }
 
 }  // namespace
@@ -76,13 +76,13 @@ StaticTextDrawing::StaticTextDrawing(view::display::Graphics& graphics, std::sha
 void StaticTextDrawing::drawRecord(const core::Value& record) {
     if (const auto fontId = heldValue(record, "fontID")) font_ = fontOf(library_, core::toInt(*fontId));
     if (const auto offset = heldValue(record, "offset")) {
-        pen_.x = twipsToPixels(core::toFloat(offset->element(0))) + origin_.x;
-        pen_.y = twipsToPixels(core::toFloat(offset->element(1))) + origin_.y;
+        pen_.x = glyphTwipsToPixels(core::toFloat(offset->element(0))) + origin_.x;
+        pen_.y = glyphTwipsToPixels(core::toFloat(offset->element(1))) + origin_.y;
     }
     if (const auto color = heldValue(record, "color")) color_ = argbOf(*color);
     if (!font_) return;
 
-    const double scale = twipsToPixels(readFloat(record, "fontHeight") * EMS_PER_UNIT);
+    const double scale = glyphTwipsToPixels(readFloat(record, "fontHeight") * EMS_PER_UNIT);
     const core::ArrayPtr glyphs = readArray(record, "glyphs");
     const core::ArrayPtr advances = readArray(record, "advances");
     if (!glyphs) return;

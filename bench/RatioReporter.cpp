@@ -28,10 +28,17 @@ bool isSample(const benchmark::BenchmarkReporter::Run& run) {
     return run.run_type == benchmark::BenchmarkReporter::Run::RT_Iteration || run.aggregate_name == "median";
 }
 
+// "/" and the name, appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "/" + a string.
+std::string nameAfterSlash(const std::string& name) {
+    std::string text = "/";
+    text += name;
+    return text;
+}
+
 }  // namespace
 
 RatioReporter::RatioReporter(std::string measured, std::string baseline)
-    : ConsoleReporter(outputOptions()), measured_("/" + std::move(measured)), baseline_("/" + std::move(baseline)) {}
+    : ConsoleReporter(outputOptions()), measured_(nameAfterSlash(measured)), baseline_(nameAfterSlash(baseline)) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);

@@ -23,7 +23,9 @@ std::string fontRecord() {
     std::string codes;
     std::string glyphs;
     for (int glyph = 0; glyph < GLYPH_COUNT; ++glyph) {
-        codes += (glyph ? "," : "") + std::to_string(65 + glyph);
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "," + a temporary string.
+        if (glyph) codes += ',';
+        codes += std::to_string(65 + glyph);
         std::string outline = "1,0,1,8,0,0";
         for (int point = 1; point <= OUTLINE_POINTS; ++point) {
             const int x = (point * 37 + glyph * 11) % 600;
@@ -43,7 +45,8 @@ std::string staticTextRecord() {
         std::string glyphs;
         std::string advances;
         for (int index = 0; index < GLYPHS_PER_RECORD; ++index) {
-            glyphs += (index ? "," : "") + std::to_string((record * 7 + index) % GLYPH_COUNT);
+            if (index) glyphs += ',';
+            glyphs += std::to_string((record * 7 + index) % GLYPH_COUNT);
             advances += std::string(index ? "," : "") + "200";
         }
         records += std::string(record ? "," : "") + R"({"fontID":1,"color":-16777216,"fontHeight":400,"offset":[0,)" +

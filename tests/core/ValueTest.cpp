@@ -36,7 +36,12 @@ TEST(Record, KeepsFieldsInInsertionOrderAndReplacesInPlace) {
 
 TEST(Record, LargeRecordsFindReplaceAndRemoveFieldsLikeSmallOnes) {
     auto record = Record::create();
-    for (int field = 0; field < 40; ++field) record->set("f" + std::to_string(field), field);
+    for (int field = 0; field < 40; ++field) {
+        // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "f" + a temporary string.
+        std::string name = "f";
+        name += std::to_string(field);
+        record->set(name, field);
+    }
     record->set("f3", 300);
     EXPECT_TRUE(record->remove("f10"));
     EXPECT_FALSE(record->remove("f10"));

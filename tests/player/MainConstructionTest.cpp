@@ -42,12 +42,14 @@ TEST(MainConstruction, ClipInfoFilesThatCannotGiveADesignSizeEndTheStartUp) {
         {"empty", "", file + " is missing or empty"},
         {"blank", " \r\n\t", file + " is missing or empty"},
         {"line 1 null", "null\n{}", file + ": line 1 is null, not the design size"},
-        {"width 0", R"({"width":0,"height":600})", file + ": the design width 0 is not between 1 and 8192"},
-        {"negative height", R"({"width":800,"height":-5})", file + ": the design height -5 is not between 1 and 8192"},
+        {"width 0", R"({"width":0,"height":600})", file + ": the design width 0 is not between 1 and 32767"},
+        {"negative height", R"({"width":800,"height":-5})", file + ": the design height -5 is not between 1 and 32767"},
         {"width as a JSON string", R"({"width":"800","height":600})",
-         file + ": the design width 0 is not between 1 and 8192"},
+         file + ": the design width 0 is not between 1 and 32767"},
         {"width 1e300", R"({"width":1e300,"height":600})",
-         file + ": the design width 2147483647 is not between 1 and 8192"},
+         file + ": the design width 2147483647 is not between 1 and 32767"},
+        {"height past what a bitmap holds", R"({"width":800,"height":32768})",
+         file + ": the design height 32768 is not between 1 and 32767"},
         {"line 1 not JSON", "{width:800}", ""},
         {"line 2 not JSON", "{\"width\":800,\"height\":600}\n{oops", ""},
     };
@@ -72,6 +74,8 @@ TEST(MainConstruction, DesignSizesAreReadAsIntegers) {
     const std::vector<Case> cases = {
         {"fractions truncate", "{\"width\":800.9,\"height\":600.2}", 800, 600, false},
         {"true reads as 1", "{\"width\":true,\"height\":2}", 1, 2, false},
+        {"the widest a bitmap holds", "{\"width\":32767,\"height\":1}", 32767, 1, false},
+        {"the tallest a bitmap holds", "{\"width\":2,\"height\":32767}", 2, 32767, false},
         {"carriage returns", "{\"width\":640,\"height\":480}\r\n{\"0\":\"a\"}\r\n", 640, 480, true},
         {"lines after the second are ignored", "{\"width\":10,\"height\":20}\n{}\nnot json", 10, 20, true},
     };

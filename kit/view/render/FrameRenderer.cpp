@@ -6,6 +6,8 @@
 
 #include "kit/view/render/BandPlan.h"
 #include "kit/view/render/DisplayListWalker.h"
+#include "kit/view/render/PixelPlane.h"
+#include "kit/view/render/PngWriter.h"
 #include "kit/view/render/RegionCulling.h"
 
 namespace view::render {
@@ -107,8 +109,7 @@ std::vector<PixelRectangle> FrameRenderer::bands() {
 }
 
 bool FrameRenderer::writePng(const std::string& path) const {
-    if (!frame_) return false;
-    return cairo_surface_write_to_png(frame_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return frame_ && render::writePng(pixelPlane(frame_.get()), path);
 }
 
 }  // namespace view::render

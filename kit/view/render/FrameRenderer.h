@@ -41,6 +41,8 @@ public:
     const DamageRegion& damage() const { return damage_; }
 
     cairo_surface_t* surface() const { return frame_.get(); }
+    // Writes the last frame with the kit's PNG writer (PngWriter.h); false when there is no frame or the
+    // file cannot be written, and then no file of ours is left behind.
     bool writePng(const std::string& path) const;
 
 private:

@@ -10,10 +10,14 @@
 
 #include "kit/core/app/MainQueue.h"
 #include "kit/view/render/CairoHandles.h"
+#include "kit/view/render/PixelPlane.h"
+#include "kit/view/render/PngWriter.h"
 #include "tests/animation/support/BundleBuilder.h"
 #include "tests/animation/support/TextData.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/render/GoldenImage.h"
+#include "tools/merrowin-render/BundleOpening.h"
+#include "tools/merrowin-render/ClipRenderer.h"
 #include "tools/merrowin-render/RenderOptions.h"
 #include "tools/merrowin-render/RenderTool.h"
 
@@ -195,12 +199,14 @@ std::string readFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// Runs the built tool with its output streams in files of the directory.
-ProcessResult runBinary(const test_support::TemporaryDirectory& directory, const std::string& arguments) {
+// Runs the built tool with its output streams in files of the directory, after the shell commands of
+// `setup` (which end in "; ").
+ProcessResult runBinary(const test_support::TemporaryDirectory& directory, const std::string& arguments,
+                        const std::string& setup = "") {
     const std::string outPath = directory.file("stdout.txt");
     const std::string errorPath = directory.file("stderr.txt");
-    const std::string command =
-        std::string("'") + MERROWIN_RENDER_TOOL + "' " + arguments + " >'" + outPath + "' 2>'" + errorPath + "'";
+    const std::string command = setup + "'" + MERROWIN_RENDER_TOOL + "' " + arguments + " >'" + outPath + "' 2>'" +
+                                errorPath + "'";
     const int status = std::system(command.c_str());
     ProcessResult result;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
@@ -226,6 +232,38 @@ TEST(RenderToolBinary, PrintsInfoAndReportsBadBundlesAndArguments) {
     const ProcessResult usage = runBinary(directory, "'" + bundle + "'");
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_NE(usage.errors.find(render_tool::USAGE), std::string::npos) << usage.errors;
+}
+
+// The tool writes through the kit's own PNG writer: its file is the very file that writer makes of the
+// same frame drawn in this process (cairo's encoder compresses otherwise), and a write that fails part
+// way leaves no file behind.
+TEST(RenderToolBinary, WritesFramesThroughTheKitsPngWriter) {
+    test_support::TemporaryDirectory directory;
+    const std::string bundle = directory.file("labelled.zip");
+    labelledBundle().writeTo(bundle);
+    const fs::path frames = directory.path() / "frames";
+    const ProcessResult written =
+        runBinary(directory, "'" + bundle + "' '" + frames.string() + "' --frames 2 --size 40x20");
+    ASSERT_EQ(written.exitCode, 0) << written.errors;
+
+    render_tool::ClipRenderer renderer(render_tool::rootClip(*render_tool::openBundle(bundle)), 40, 20, 1);
+    const std::string ours = directory.file("ours.png");
+    ASSERT_TRUE(view::render::writePng(view::render::pixelPlane(renderer.render(2)), ours));
+    core::app::MainQueue::instance().drain();
+    const std::string toolFile = readFile(frames / render_tool::frameFileName(2));
+    EXPECT_FALSE(toolFile.empty());
+    EXPECT_TRUE(toolFile == readFile(ours)) << "the tool's file differs from the PNG writer's";
+
+    // Files of this process may not grow past 4 blocks (2 KiB where the shell counts 512 bytes), far
+    // less than the frame's file; with the signal ignored, a write past that fails instead of ending the
+    // process.
+    const fs::path limited = directory.path() / "limited";
+    const ProcessResult failed = runBinary(directory, "'" + bundle + "' '" + limited.string() + "' --size 2000x2000",
+                                           "trap '' XFSZ; ulimit -f 4; ");
+    EXPECT_EQ(failed.exitCode, 1) << failed.errors;
+    EXPECT_NE(failed.errors.find("Cannot write"), std::string::npos) << failed.errors;
+    EXPECT_TRUE(fs::is_directory(limited));
+    EXPECT_FALSE(fs::exists(limited / render_tool::frameFileName(1)));
 }
 
 // The built tool draws a static text from its font's outlines as the in-process render test does.
