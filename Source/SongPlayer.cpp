@@ -1,5 +1,8 @@
 #include "Source/SongPlayer.h"
 
+#include <utility>
+
+#include "kit/core/Conversions.h"
 #include "kit/core/Error.h"
 #include "kit/core/Trace.h"
 #include "kit/view/events/Event.h"
@@ -30,13 +33,40 @@ void SongPlayer::stop() {
 void SongPlayer::loadSound(const std::string& file) {
     if (file == soundfile) return;
     soundfile = file;
+    _sound = nullptr;
+    loading_ = true;
+    playOnArrival_ = false;
+    // The music is read and decoded on the worker; it arrives through the main queue, and only the
+    // file asked for last is taken.
+    const std::weak_ptr<SongPlayer> weak = weak_from_this();
     try {
-        _sound = view::media::Sound::create();
-        _sound = view::utils::Assets::getSound(file);
+        view::utils::Assets::loadSound(file)
+            .onComplete([weak, file](const view::media::SoundPtr& sound) {
+                if (const auto self = weak.lock()) self->soundArrived(file, sound);
+            })
+            .onError([weak, file](const core::Value& error) {
+                if (const auto self = weak.lock()) self->soundFailed(file, error);
+            });
     } catch (const core::Error& error) {
-        // Music the library does not list leaves the player silent, with one line.
-        core::trace("Source/SongPlayer", 85, error.text());
+        soundFailed(file, error.value());
     }
+}
+
+void SongPlayer::soundArrived(const std::string& file, const view::media::SoundPtr& sound) {
+    if (file != soundfile) return;
+    loading_ = false;
+    _sound = sound;
+    if (std::exchange(playOnArrival_, false)) playLoop();
+}
+
+void SongPlayer::soundFailed(const std::string& file, const core::Value& error) {
+    if (file != soundfile) return;
+    loading_ = false;
+    // Music the library does not list, or cannot decode, leaves the player silent, with one line: a
+    // sound without data, which plays no channel.
+    core::trace("Source/SongPlayer", 85, core::toText(error));
+    _sound = view::media::Sound::create();
+    if (std::exchange(playOnArrival_, false)) playLoop();
 }
 
 void SongPlayer::loadSound_spool() {
@@ -54,6 +84,11 @@ void SongPlayer::play() {
 }
 
 void SongPlayer::playLoop() {
+    // Music still on its way starts when it arrives.
+    if (loading_) {
+        playOnArrival_ = !stopflag;
+        return;
+    }
     play();
     if (_soundChannel) _soundChannel->addEventListener(view::events::Event::SOUND_COMPLETE, completeListener());
 }
@@ -63,6 +98,7 @@ void SongPlayer::_soundCompleteHandler(view::events::Event&) {
 }
 
 void SongPlayer::stopLoop() {
+    playOnArrival_ = false;
     if (!_soundChannel) return;
     soundStop();
     _soundChannel->removeEventListener(view::events::Event::SOUND_COMPLETE, completeListener());

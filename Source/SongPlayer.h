@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Source/MusicPlayer.h"
+#include "kit/core/Value.h"
 #include "kit/view/media/Sound.h"
 #include "kit/view/media/SoundChannel.h"
 #include "kit/view/media/SoundTransform.h"
@@ -15,7 +16,9 @@ class Event;
 
 // The background music: one music asset at a time, played 999 times over through one channel at a
 // volume from a fixed table. A request for the identifier loaded last is ignored, also after a stop;
-// the identifier current before the last switch is remembered for BGM_prev.
+// the identifier current before the last switch is remembered for BGM_prev. Music is read and decoded
+// on the worker: asked to play before it arrives, it starts when it does (unless stopped meanwhile);
+// music that cannot be had writes one line and leaves the player silent.
 class SongPlayer : public MusicPlayer, public std::enable_shared_from_this<SongPlayer> {
 public:
     static std::shared_ptr<SongPlayer> create() { return std::make_shared<SongPlayer>(); }
@@ -37,6 +40,8 @@ public:
     // Debug hooks; they do nothing.
     void sys(const std::string&) {}
     void sysTitle(const std::string&) {}
+    // Whether music asked for is still on its way from the worker.
+    bool loading() const { return loading_; }
 
     std::string soundfile;
     int soundIndex = 0;
@@ -51,4 +56,10 @@ public:
 
 private:
     view::events::EventDispatcher::Listener completeListener();
+    void soundArrived(const std::string& file, const view::media::SoundPtr& sound);
+    void soundFailed(const std::string& file, const core::Value& error);
+
+    // Whether music is on its way, and whether it plays when it arrives.
+    bool loading_ = false;
+    bool playOnArrival_ = false;
 };

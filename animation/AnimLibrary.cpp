@@ -9,6 +9,7 @@
 #include "animation/AnimSpriteSymbol.h"
 #include "animation/AnimStaticTextSymbol.h"
 #include "animation/LibraryData.h"
+#include "animation/ShowingFolderPath.h"
 #include "animation/TransformRecords.h"
 #include "animation/Twips.h"
 #include "animation/records/FilterRecords.h"
@@ -118,7 +119,14 @@ core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::load() {
     } else {
         path = *rootPath + "/" + *id;
     }
-    const auto text = core::net::HTTPRequest(path).load();
+    // Data the bundle does not hold is read only from inside the showing's folder.
+    const std::optional<std::string> inside = pathInsideShowingFolder(path);
+    if (!inside) {
+        promise.error(
+            core::Value("Library data path " + core::quoted(path) + " leaves the showing's folder; it is not read"));
+        return promise.future();
+    }
+    const auto text = core::net::HTTPRequest(*inside).load();
     text.onError([promise](const core::Value& error) { promise.error(error); });
     text.onComplete([library, promise](const std::string& data) {
         library->parseLibraryData(*(library->cachedText[*library->id] = core::json::paddedText(data)), promise);

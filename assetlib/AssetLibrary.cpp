@@ -118,7 +118,7 @@ AssetLibrary::AudioBufferPtr AssetLibrary::getAudioBuffer(const std::string& id)
     if (const AudioBufferPtr* cached = findValue(cachedAudioBuffers, id)) return *cached;
     if (classTypes.contains(id)) {
         BytesPtr bytes = castClassValue<Bytes>(constructClassType(id));
-        return bytes ? media::AudioBuffer::fromBytes(bytes) : nullptr;
+        return bytes ? media::AudioBuffer::fromBytes(bytes, id) : nullptr;
     }
     const std::string* path = findValue(paths, id);
     return path ? media::AudioBuffer::fromFile(*path) : nullptr;

@@ -97,7 +97,7 @@ void AssetLibrary::_fromBundle(const AssetBundlePtr& bundle, const AssetManifest
         } else if (type && typeName == "IMAGE") {
             cachedImages[*id] = bytes ? graphics::Image::fromBytes(bytes, path.value_or(*id)) : nullptr;
         } else if (isAudioType(type)) {
-            cachedAudioBuffers[*id] = bytes ? media::AudioBuffer::fromBytes(bytes) : nullptr;
+            cachedAudioBuffers[*id] = bytes ? media::AudioBuffer::fromBytes(bytes, path.value_or(*id)) : nullptr;
         } else {
             cachedBytes[*id] = bytes;
         }

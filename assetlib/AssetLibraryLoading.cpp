@@ -237,7 +237,7 @@ app::Future<AssetLibrary::AudioBufferPtr> AssetLibrary::loadAudioBuffer(const st
         if (!value) return Result::withValue(nullptr);
         auto bytes = std::dynamic_pointer_cast<Bytes>(value);
         if (!bytes) throw Error(INVALID_CAST);
-        return Result::withValue(media::AudioBuffer::fromBytes(bytes));
+        return Result::withValue(media::AudioBuffer::fromBytes(bytes, id));
     }
     if (const std::vector<std::string>* group = findValue(pathGroups, id)) {
         return media::AudioBuffer::loadFromFiles(*group);

@@ -72,6 +72,18 @@ std::shared_ptr<media::Sound> Assets::getSound(const std::string& id, bool useCa
     return sound;
 }
 
+core::app::Future<std::shared_ptr<media::Sound>> Assets::loadSound(const std::string& id, bool useCache) {
+    const bool cached = useCache && cache.enabled;
+    if (cached && cache.hasSound(id))
+        return core::app::Future<std::shared_ptr<media::Sound>>::withValue(cache.getSound(id));
+    return core::utils::Assets::loadAudioBuffer(id, false).map([id, cached](const core::media::AudioBufferPtr& buffer) {
+        if (!buffer) return std::shared_ptr<media::Sound>();
+        auto sound = media::Sound::fromAudioBuffer(buffer);
+        if (cached) cache.setSound(id, sound);
+        return sound;
+    });
+}
+
 core::OptionalString Assets::getText(const std::string& id) {
     return core::utils::Assets::getText(id);
 }

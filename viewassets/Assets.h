@@ -49,6 +49,9 @@ public:
     // The sound asset holding its decoded audio, taken from and kept in `cache` when caching is asked
     // for; the asset layer is asked without its own cache. Null when the asset gives no audio.
     static std::shared_ptr<media::Sound> getSound(const std::string& id, bool useCache = true);
+    // The same through a future: the audio is read and decoded on the worker, so a long piece never
+    // holds up the main loop. A missing asset, or audio that cannot be decoded, fails the future.
+    static core::app::Future<std::shared_ptr<media::Sound>> loadSound(const std::string& id, bool useCache = true);
     // The whole text asset, or null; never cached.
     static core::OptionalString getText(const std::string& id);
 

@@ -25,6 +25,7 @@
 #include "kit/view/display/SimpleButton.h"
 #include "tests/animation/support/BundleBuilder.h"
 #include "tests/support/Errors.h"
+#include "tests/support/ScopedWorkingDirectory.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TestData.h"
 #include "viewassets/Assets.h"
@@ -420,45 +421,84 @@ TEST_F(AnimLibraryTest, ReloadingReplacesTheTablesAndKeepsTheRest) {
     EXPECT_EQ(library->bitmapClassNames.at("Pic"), "a.png");
 }
 
-// --- the data read from its file ---
+// --- the data read from its file, inside the showing's folder (the working directory) ---
 
 TEST_F(AnimLibraryTest, DataThatIsNoAssetIsReadFromItsFile) {
     test_support::TemporaryDirectory folder;
     folder.write("anim/data.json", libraryJson(SPRITE_7));
     folder.write("elsewhere.json", R"({"frameRate":6,"root":0,"symbols":[]})");
+    const test_support::ScopedWorkingDirectory showing(folder.path());
 
     auto underRoot = AnimLibrary::create(DATA_ID, "by-root");
-    underRoot->rootPath = folder.file("anim");
+    underRoot->rootPath = "anim";
     const LibraryFuture first = underRoot->load();
     ASSERT_TRUE(waitFor(first));
     ASSERT_TRUE(first.isComplete()) << failureText(first);
     EXPECT_DOUBLE_EQ(underRoot->frameRate, 24);
     EXPECT_NE(underRoot->getMovieClip(""), nullptr);
 
-    auto byPath = AnimLibrary::create(DATA_ID, "by-path");
-    byPath->rootPath = folder.file("anim");
-    byPath->paths[DATA_ID] = folder.file("elsewhere.json");
-    const LibraryFuture second = byPath->load();
-    ASSERT_TRUE(waitFor(second));
-    ASSERT_TRUE(second.isComplete()) << failureText(second);
-    EXPECT_DOUBLE_EQ(byPath->frameRate, 6);
+    // A path that steps out of a folder and back stays inside.
+    for (const std::string path : {"elsewhere.json", "./anim/../elsewhere.json", "anim/x/../../elsewhere.json"}) {
+        SCOPED_TRACE(path);
+        auto byPath = AnimLibrary::create(DATA_ID, "by-path");
+        byPath->rootPath = "anim";
+        byPath->paths[DATA_ID] = path;
+        const LibraryFuture second = byPath->load();
+        ASSERT_TRUE(waitFor(second));
+        ASSERT_TRUE(second.isComplete()) << failureText(second);
+        EXPECT_DOUBLE_EQ(byPath->frameRate, 6);
+    }
+}
+
+TEST_F(AnimLibraryTest, DataOutsideTheShowingsFolderIsRefusedUnread) {
+    test_support::TemporaryDirectory folder;
+    folder.write("showing/inside.json", libraryJson(SPRITE_7));
+    folder.write("outside.json", libraryJson(SPRITE_7));
+    const test_support::ScopedWorkingDirectory showing(folder.path() / "showing");
+
+    struct Case {
+        std::string rootPath;
+        std::string path;
+        std::string refused;
+    };
+    const std::vector<Case> cases{
+        {"", folder.file("outside.json"), folder.file("outside.json")},
+        {"", "../outside.json", "../outside.json"},
+        {"", "a/../../outside.json", "a/../../outside.json"},
+        {"", "./../showing/inside.json", "./../showing/inside.json"},
+        // With no path of its own the data is looked for under the root path.
+        {"..", "", "../data.json"},
+        {folder.path().string(), "", folder.file("data.json")},
+    };
+    for (const Case& refusal : cases) {
+        SCOPED_TRACE(refusal.refused);
+        auto library = AnimLibrary::create(DATA_ID, "outside");
+        library->rootPath = refusal.rootPath;
+        if (!refusal.path.empty()) library->paths[DATA_ID] = refusal.path;
+        const LibraryFuture future = library->load();
+        ASSERT_TRUE(waitFor(future));
+        EXPECT_EQ(failureText(future),
+                  "Library data path \"" + refusal.refused + "\" leaves the showing's folder; it is not read");
+        EXPECT_FALSE(library->symbols.has_value());
+    }
 }
 
 TEST_F(AnimLibraryTest, AnUnreadableDataFileFailsTheLoad) {
     test_support::TemporaryDirectory folder;
+    const test_support::ScopedWorkingDirectory showing(folder.path());
     auto library = AnimLibrary::create(DATA_ID, "unreadable");
-    library->rootPath = folder.file("missing");
+    library->rootPath = "missing";
     const LibraryFuture future = library->load();
     ASSERT_TRUE(waitFor(future));
-    EXPECT_EQ(failureText(future), "Cannot open file " + folder.file("missing") + "/data.json");
+    EXPECT_EQ(failureText(future), "Cannot open file missing/data.json");
     EXPECT_FALSE(library->symbols.has_value());
 }
 
 TEST_F(AnimLibraryTest, ADataFileThatIsNotJsonRaisesOnTheMainLoopAndLeavesTheLoadPending) {
     test_support::TemporaryDirectory folder;
     folder.write("data.json", "not json at all");
+    const test_support::ScopedWorkingDirectory showing(folder.path());
     auto library = AnimLibrary::create(DATA_ID, "bad-file");
-    library->rootPath = folder.path().string();
     const LibraryFuture future = library->load();
 
     std::string raised;

@@ -170,7 +170,7 @@ TEST_F(AnimStaticTextSymbolTest, AFontWithoutCodesOrOutlinesStillAdvances) {
     EXPECT_EQ(object->text(), std::string("\0\0B", 3));
 }
 
-TEST_F(AnimStaticTextSymbolTest, LaterInstancesCopyTheFirstDrawing) {
+TEST_F(AnimStaticTextSymbolTest, LaterInstancesShareTheFirstDrawing) {
     const auto symbol = textOf(R"({"id": 8, "records": [{"fontID": 1, "color": -16777216, "fontHeight": 20480,
         "glyphs": [0, 1], "advances": [300]}]})");
     const auto first = drawn(symbol);
@@ -181,7 +181,7 @@ TEST_F(AnimStaticTextSymbolTest, LaterInstancesCopyTheFirstDrawing) {
     EXPECT_NE(second, first);
     EXPECT_NE(second->_graphics(), first->_graphics());
     EXPECT_EQ(second->text(), "AB");
-    EXPECT_EQ(second->_graphics()->commands(), first->_graphics()->commands());
+    EXPECT_EQ(&second->_graphics()->commands(), &first->_graphics()->commands()) << "the drawing is shared";
     EXPECT_EQ(second->_graphics()->commands().size(), 5u);
 
     second->_graphics()->clear();

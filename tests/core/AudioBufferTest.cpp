@@ -11,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/TemporaryDirectory.h"
-#include "tests/support/TestData.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/app/MainQueue.h"
+#include "kit/core/media/VorbisDecoder.h"
+#include "tests/support/OggStreams.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/TestData.h"
 
 namespace core::media {
 namespace {
@@ -133,6 +135,52 @@ TEST_F(AudioBufferFilesTest, LoadFromFilesFailsWhenNoneDecodes) {
     const auto empty = AudioBuffer::loadFromFiles({});
     ASSERT_TRUE(waitFor(empty));
     EXPECT_EQ(toText(empty.error()), "Cannot decode audio from any of ");
+}
+
+}  // namespace
+}  // namespace core::media
+
+namespace core::media {
+namespace {
+
+// A stream is refused with one warning, naming it, once it declares or decodes to more samples than
+// the budget; within the budget the same streams decode.
+TEST(AudioBufferTest, StreamsOverTheDecodingBudgetAreRefusedWithOneWarning) {
+    const std::string warning =
+        "[core.media.AudioBuffer] WARNING: Audio music.ogg lasts over the limit of 30 minutes of stereo at 48 kHz; it "
+        "is not decoded\n";
+    // Two thousand one-byte packets decode to about four million samples.
+    const auto understated = test_support::oggOfSilentPackets(2000, 1000);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::size_t limit;
+        bool decodes;
+    };
+    const std::vector<Case> cases{
+        {"understated, decoded past the budget", understated, 1'000'000, false},
+        {"understated, within a larger budget", understated, 8'000'000, true},
+        {"declaring a minute past 30 minutes", test_support::oggOfSilentPackets(10, 31 * 60 * 48000),
+         MAX_DECODED_SAMPLES, false},
+        {"declaring exactly 30 minutes", test_support::oggOfSilentPackets(10, 30 * 60 * 48000), MAX_DECODED_SAMPLES,
+         true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        testing::internal::CaptureStdout();
+        const AudioBufferPtr buffer = decodeVorbis(test.bytes, "music.ogg", test.limit);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        if (test.decodes) {
+            ASSERT_NE(buffer, nullptr);
+            EXPECT_EQ(buffer->channels, 2);
+            EXPECT_EQ(buffer->sampleRate, 48000);
+            EXPECT_LE(buffer->samples.size(), test.limit);
+            EXPECT_EQ(printed, "");
+        } else {
+            EXPECT_EQ(buffer, nullptr);
+            EXPECT_EQ(printed, warning);
+        }
+    }
 }
 
 }  // namespace

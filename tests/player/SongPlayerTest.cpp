@@ -11,6 +11,7 @@
 #include "kit/view/events/Event.h"
 #include "kit/view/media/AudioDevice.h"
 #include "tests/player/support/PlayerScene.h"
+#include "tests/support/OggStreams.h"
 #include "tests/support/TestData.h"
 
 namespace {
@@ -20,6 +21,7 @@ using Lines = std::vector<std::string>;
 
 const std::string A = "data/audio/a.ogg";
 const std::string B = "data/audio/b.ogg";
+const std::string LONG = "data/audio/long.ogg";
 
 // Whether the channel's position moves on while the main loop runs for a while.
 bool isPlaying(const view::media::SoundChannelPtr& channel) {
@@ -40,11 +42,30 @@ protected:
     void SetUp() override {
         test_content::ContentFolder content;
         const auto ogg = test_support::sampleBytes("bell.ogg")->data();
-        content.music = {{"a", ogg}, {"b", ogg}};
+        // "long" declares 31 minutes of stereo at 48 kHz in a few bytes.
+        content.music = {{"a", ogg}, {"b", ogg}, {"long", test_support::oggOfSilentPackets(10, 31 * 60 * 48000)}};
         scene.prepare(content);
         scene.traces.take();
     }
     void TearDown() override { view::media::AudioDevice::instance().stopAll(); }
+
+    // Asks for the music and runs the main loop until it has arrived from the worker, or failed.
+    void bgm(const std::string& file) {
+        player->BGM(file);
+        settle();
+    }
+    void previous() {
+        player->BGM_prev();
+        settle();
+    }
+    void settle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (player->loading() && std::chrono::steady_clock::now() < deadline) {
+            core::app::MainQueue::instance().drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(player->loading());
+    }
 
     PlayerScene scene;
     std::shared_ptr<SongPlayer> player = SongPlayer::create();
@@ -62,17 +83,17 @@ TEST_F(SongPlayerTest, StartsIdleAtFullVolume) {
 }
 
 TEST_F(SongPlayerTest, SwitchesOnlyToADifferentFile) {
-    player->BGM(A);
+    bgm(A);
     const auto first = player->_soundChannel;
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->hasEventListener(view::events::Event::SOUND_COMPLETE));
     EXPECT_TRUE(isPlaying(first));
 
-    player->BGM(A);
+    bgm(A);
     EXPECT_EQ(player->_soundChannel, first);
     EXPECT_TRUE(isPlaying(first));
 
-    player->BGM(B);
+    bgm(B);
     ASSERT_NE(player->_soundChannel, first);
     EXPECT_FALSE(isPlaying(first));
     EXPECT_FALSE(first->hasEventListener(view::events::Event::SOUND_COMPLETE));
@@ -82,29 +103,29 @@ TEST_F(SongPlayerTest, SwitchesOnlyToADifferentFile) {
 }
 
 TEST_F(SongPlayerTest, StopKeepsTheFileSoTheSameFileStaysSilent) {
-    player->BGM(A);
+    bgm(A);
     const auto channel = player->_soundChannel;
     player->stop();
     EXPECT_FALSE(isPlaying(channel));
     EXPECT_EQ(player->soundfile, A);
     EXPECT_EQ(player->_soundChannel, channel);
 
-    player->BGM(A);
+    bgm(A);
     EXPECT_EQ(player->_soundChannel, channel);
     EXPECT_FALSE(isPlaying(channel));
 
-    player->BGM(B);
+    bgm(B);
     EXPECT_TRUE(isPlaying(player->_soundChannel));
 }
 
 TEST_F(SongPlayerTest, PreviousReturnsOnceToTheMusicBeforeTheLastSwitch) {
-    player->BGM_prev();  // nothing to return to
+    previous();  // nothing to return to
     EXPECT_EQ(player->_soundChannel, nullptr);
 
-    player->BGM(A);
-    player->BGM(B);
+    bgm(A);
+    bgm(B);
     const auto second = player->_soundChannel;
-    player->BGM_prev();
+    previous();
     EXPECT_EQ(player->soundfile, A);
     EXPECT_EQ(player->spoolFile, A);
     EXPECT_NE(player->_soundChannel, second);
@@ -112,7 +133,7 @@ TEST_F(SongPlayerTest, PreviousReturnsOnceToTheMusicBeforeTheLastSwitch) {
     EXPECT_TRUE(isPlaying(player->_soundChannel));
 
     const auto returned = player->_soundChannel;
-    player->BGM_prev();
+    previous();
     EXPECT_EQ(player->_soundChannel, returned);
 
     player->spool_clear();
@@ -127,7 +148,7 @@ TEST_F(SongPlayerTest, VolumeStepsAndOutOfRangeIndicesSilence) {
         double volume;
     } cases[] = {{2, 0.5}, {5, 0.0}, {-1, 0.0}, {1, 0.3}, {4, 1.0}, {0, 0.0}};
     player->setVolume(3);  // without a channel it waits for the next play
-    player->BGM(A);
+    bgm(A);
     EXPECT_EQ(player->_soundChannel->soundTransform().volume, 0.7);
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.index);
@@ -138,24 +159,23 @@ TEST_F(SongPlayerTest, VolumeStepsAndOutOfRangeIndicesSilence) {
 }
 
 TEST_F(SongPlayerTest, UnlistedMusicWritesOneLineAndStaysSilent) {
-    player->BGM(A);
+    bgm(A);
     const auto playing = player->_soundChannel;
     const std::string missing = "data/audio/missing.ogg";
-    player->BGM(missing);
-    player->BGM(missing);
+    bgm(missing);
+    bgm(missing);
     EXPECT_EQ(scene.traces.take(),
-              Lines{"Source/SongPlayer:85: [core.utils.Assets] ERROR: There is no SOUND asset with an ID of "
-                    "\"data/audio/missing.ogg\""});
+              Lines{"Source/SongPlayer:85: There is no SOUND asset with an ID of \"data/audio/missing.ogg\""});
     EXPECT_EQ(player->soundfile, missing);
     EXPECT_EQ(player->_soundChannel, nullptr);
     EXPECT_FALSE(isPlaying(playing));
 
-    player->BGM(B);
+    bgm(B);
     EXPECT_TRUE(isPlaying(player->_soundChannel));
 }
 
 TEST_F(SongPlayerTest, TheFirstCompletionPlaysOnceMoreWithoutAListener) {
-    player->BGM(A);
+    bgm(A);
     const auto first = player->_soundChannel;
     view::events::Event complete(view::events::Event::SOUND_COMPLETE);
     first->dispatchEvent(complete);
@@ -163,6 +183,38 @@ TEST_F(SongPlayerTest, TheFirstCompletionPlaysOnceMoreWithoutAListener) {
     ASSERT_NE(second, first);
     EXPECT_TRUE(isPlaying(second));
     EXPECT_FALSE(second->hasEventListener(view::events::Event::SOUND_COMPLETE));
+}
+
+TEST_F(SongPlayerTest, MusicIsDecodedOnTheWorkerAndPlaysWhenItArrives) {
+    player->BGM(A);
+    EXPECT_TRUE(player->loading());
+    EXPECT_EQ(player->_sound, nullptr);
+    EXPECT_EQ(player->_soundChannel, nullptr);
+    settle();
+    EXPECT_TRUE(isPlaying(player->_soundChannel));
+
+    // Stopped before it arrives, the music stays silent.
+    player->BGM(B);
+    player->stop();
+    settle();
+    EXPECT_NE(player->_sound, nullptr);
+    EXPECT_FALSE(isPlaying(player->_soundChannel));
+}
+
+TEST_F(SongPlayerTest, MusicOverTheDecodingBudgetWritesOneLineAndStaysSilent) {
+    bgm(A);
+    bgm(LONG);
+    const Lines lines = scene.traces.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("Source/SongPlayer:85: Cannot decode audio ")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(LONG)) << lines[0];
+    EXPECT_EQ(player->soundfile, LONG);
+    ASSERT_NE(player->_sound, nullptr);
+    EXPECT_FALSE(player->_sound->hasData());
+    EXPECT_EQ(player->_soundChannel, nullptr);
+
+    bgm(B);
+    EXPECT_TRUE(isPlaying(player->_soundChannel));
 }
 
 }  // namespace

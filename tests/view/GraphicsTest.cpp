@@ -211,6 +211,36 @@ TEST(GraphicsTest, CopyFromTakesTheDrawingAndStaysIndependent) {
     EXPECT_TRUE(copy.hitTestPoint(4, 4));
 }
 
+TEST(GraphicsTest, CopiesShareTheRecordingUntilOneChanges) {
+    Graphics source;
+    source.beginFill(0xFF0000);
+    source.drawRect(0, 0, 8, 8);
+    Graphics copy;
+    copy.copyFrom(source);
+    Graphics second;
+    second.copyFrom(copy);
+
+    EXPECT_EQ(&copy.commands(), &source.commands());
+    EXPECT_EQ(&second.commands(), &source.commands());
+    EXPECT_EQ(&second.drawing(), &source.drawing()) << "the drawing is made once for all copies";
+
+    const auto sourceChanges = source.changeCount();
+    copy.lineTo(50, 50);
+    EXPECT_NE(&copy.commands(), &source.commands());
+    EXPECT_EQ(copy.commands().size(), 7u);
+    EXPECT_EQ(source.commands().size(), 6u);
+    EXPECT_EQ(second.commands().size(), 6u);
+    EXPECT_EQ(source.changeCount(), sourceChanges);
+    EXPECT_EQ(source.bounds(), (geom::Rectangle{0, 0, 8, 8}));
+    EXPECT_EQ(second.bounds(), (geom::Rectangle{0, 0, 8, 8}));
+
+    // The last holder changes the recording in place, and its drawing is made again.
+    source.clear();
+    second.lineTo(20, 0);
+    EXPECT_EQ(second.bounds(), (geom::Rectangle{0, 0, 20, 8}));
+    EXPECT_TRUE(source.isEmpty());
+}
+
 TEST(GraphicsTest, ClearEmptiesTheDrawingAndCountsAsAChange) {
     Graphics graphics;
     graphics.beginFill(0);

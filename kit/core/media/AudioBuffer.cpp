@@ -30,16 +30,17 @@ void loadFirstDecodable(std::shared_ptr<const std::vector<std::string>> paths, s
 
 }  // namespace
 
-AudioBufferPtr AudioBuffer::fromBytes(const utils::BytesPtr& bytes) {
-    return bytes ? decodeVorbis(bytes->span()) : nullptr;
+AudioBufferPtr AudioBuffer::fromBytes(const utils::BytesPtr& bytes, std::string_view name) {
+    return bytes ? decodeVorbis(bytes->span(), name) : nullptr;
 }
 
 AudioBufferPtr AudioBuffer::fromFile(const std::string& path) {
-    return fromBytes(utils::Bytes::fromFile(path));
+    return fromBytes(utils::Bytes::fromFile(path), path);
 }
 
 app::Future<AudioBufferPtr> AudioBuffer::loadFromFile(const std::string& path) {
-    return utils::loadAndDecode<AudioBuffer>(path, fromBytes, "Cannot decode audio " + path);
+    return utils::loadAndDecode<AudioBuffer>(
+        path, [path](const utils::BytesPtr& bytes) { return fromBytes(bytes, path); }, "Cannot decode audio " + path);
 }
 
 app::Future<AudioBufferPtr> AudioBuffer::loadFromFiles(const std::vector<std::string>& paths) {

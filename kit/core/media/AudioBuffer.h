@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/core/Value.h"
@@ -28,13 +29,13 @@ public:
     // Samples per channel.
     std::size_t frameCount() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 
-    // Decodes an OGG Vorbis file held in bytes; null for null bytes, damaged headers, or a stream
-    // that yields no samples.
-    static AudioBufferPtr fromBytes(const utils::BytesPtr& bytes);
+    // Decodes an OGG Vorbis file held in bytes; null for null bytes, damaged headers, a stream that
+    // yields no samples, or one over the decoding budget (refused with a warning naming it by `name`).
+    static AudioBufferPtr fromBytes(const utils::BytesPtr& bytes, std::string_view name = "from bytes");
     // Reads and decodes a file at once; null when it is missing, empty or undecodable.
     static AudioBufferPtr fromFile(const std::string& path);
     // Reads (with byte progress) and decodes on the worker thread. A missing or empty file fails
-    // with the reader's text; an undecodable one with "Cannot decode audio " + path.
+    // with the reader's text; an undecodable one, or one over the budget, with "Cannot decode audio " + path.
     static app::Future<AudioBufferPtr> loadFromFile(const std::string& path);
     // Tries the files in order and completes with the first that reads and decodes; fails with
     // "Cannot decode audio from any of " + the paths joined by ", " when none does.

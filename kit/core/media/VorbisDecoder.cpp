@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "kit/core/utils/Log.h"
 
 namespace core::media {
 
@@ -75,14 +78,31 @@ constexpr int BIG_ENDIAN_OUTPUT = std::endian::native == std::endian::big ? 1 : 
 constexpr int BYTES_PER_SAMPLE = 2;
 constexpr int SIGNED_SAMPLES = 1;
 
+// Refuses a stream over the budget, with one warning.
+AudioBufferPtr overBudget(std::string_view name) {
+    utils::Log::warn("core.media.AudioBuffer", "Audio " + std::string(name) +
+                                                   " lasts over the limit of 30 minutes of stereo at 48 kHz; it is "
+                                                   "not decoded");
+    return nullptr;
+}
+
+// Whether the length the stream's last page declares, over all its channels, passes the limit.
+bool declaresOverBudget(OggVorbis_File* file, int channels, std::size_t sampleLimit) {
+    const ogg_int64_t frames = ov_pcm_total(file, -1);
+    return frames > 0 && static_cast<double>(frames) * channels > static_cast<double>(sampleLimit);
+}
+
 }  // namespace
 
-AudioBufferPtr decodeVorbis(std::span<const std::uint8_t> bytes) {
+AudioBufferPtr decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view name, std::size_t sampleLimit) {
     MemorySource source{bytes};
     VorbisFile file(source);
     if (!file.isOpen()) return nullptr;
     const vorbis_info* info = ov_info(file.get(), -1);
     if (info == nullptr || info->channels <= 0 || info->rate <= 0 || info->rate > INT32_MAX) return nullptr;
+    // The declared length is cheap to check first; a stream whose pages understate it is stopped
+    // once its samples pass the limit.
+    if (declaresOverBudget(file.get(), info->channels, sampleLimit)) return overBudget(name);
 
     auto buffer = std::make_shared<AudioBuffer>();
     buffer->channels = info->channels;
@@ -106,6 +126,7 @@ AudioBufferPtr decodeVorbis(std::span<const std::uint8_t> bytes) {
         if (!sameFormat(ov_info(file.get(), link), buffer->channels, buffer->sampleRate)) break;
         const std::size_t count = static_cast<std::size_t>(got) / BYTES_PER_SAMPLE;
         const std::size_t at = buffer->samples.size();
+        if (count > sampleLimit - at) return overBudget(name);
         buffer->samples.resize(at + count);
         std::memcpy(buffer->samples.data() + at, chunk.data(), count * BYTES_PER_SAMPLE);
     }

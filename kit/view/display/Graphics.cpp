@@ -11,17 +11,30 @@
 
 namespace view::display {
 
-void Graphics::append(Command command) {
-    if (const auto* begin = std::get_if<BeginFill>(&command)) {
-        if (const auto* bitmap = std::get_if<BitmapFill>(&begin->fill)) bitmapFills_.push_back(bitmap->bitmapData);
+Graphics::Recording& Graphics::ownRecording() {
+    if (recording_.use_count() > 1) {
+        auto own = std::make_shared<Recording>();
+        own->commands = recording_->commands;
+        own->bitmapFills = recording_->bitmapFills;
+        recording_ = std::move(own);
     }
-    commands_.push_back(std::move(command));
+    recording_->drawing.reset();
+    return *recording_;
+}
+
+void Graphics::append(Command command) {
+    Recording& recording = ownRecording();
+    if (const auto* begin = std::get_if<BeginFill>(&command)) {
+        if (const auto* bitmap = std::get_if<BitmapFill>(&begin->fill)) {
+            recording.bitmapFills.push_back(bitmap->bitmapData);
+        }
+    }
+    recording.commands.push_back(std::move(command));
     changed();
 }
 
 void Graphics::changed() {
     ++changeCount_;
-    drawing_.reset();
     if (shownBy_) shownBy_->markContentChanged();
 }
 
@@ -110,30 +123,30 @@ void Graphics::drawCircle(double centerX, double centerY, double radius) {
 }
 
 void Graphics::clear() {
-    if (commands_.empty()) return;
-    commands_.clear();
-    bitmapFills_.clear();
+    if (isEmpty()) return;
+    recording_ = std::make_shared<Recording>();
     changed();
 }
 
 void Graphics::copyFrom(const Graphics& source) {
     if (&source == this) return;
-    commands_ = source.commands_;
-    bitmapFills_ = source.bitmapFills_;
+    recording_ = source.recording_;
     changed();
 }
 
 std::uint64_t Graphics::bitmapFillChangeCount() const {
     // Counts only grow, so their sum changes exactly when one of them does.
     std::uint64_t sum = 0;
-    for (const auto& bitmapData : bitmapFills_) sum += bitmapData->changeCount();
+    for (const auto& bitmapData : recording_->bitmapFills) sum += bitmapData->changeCount();
     return sum;
 }
 
 const GraphicsDrawing& Graphics::drawing() const {
-    if (drawing_) return *drawing_;
+    Recording& recording = *recording_;
+    const std::lock_guard lock(recording.drawingLock);
+    if (recording.drawing) return *recording.drawing;
     GraphicsDrawingBuilder builder;
-    for (const Command& command : commands_) {
+    for (const Command& command : recording.commands) {
         std::visit(core::Overloaded{
                        [&](const BeginFill& fill) { builder.beginFill(fill.fill); },
                        [&](const EndFill&) { builder.endFill(); },
@@ -144,8 +157,8 @@ const GraphicsDrawing& Graphics::drawing() const {
                    },
                    command);
     }
-    drawing_ = builder.finish();
-    return *drawing_;
+    recording.drawing = builder.finish();
+    return *recording.drawing;
 }
 
 geom::Rectangle Graphics::bounds() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -17,6 +18,8 @@ class DisplayObject;
 
 // The vector drawing of a shape or sprite: a recorded list of drawing commands, in call order.
 // Fills use the even-odd rule; a fill's open outline is closed back to its start.
+// Copies share one recording, and the drawing made from it, until one of them changes (copy on write),
+// so a thousand copies of a large drawing cost little more than one.
 class Graphics {
 public:
     struct BeginFill {
@@ -81,11 +84,12 @@ public:
     void drawCircle(double centerX, double centerY, double radius);
 
     void clear();
-    // This drawing becomes a copy of `source`'s (bitmap data is shared, not copied).
+    // This drawing becomes a copy of `source`'s (bitmap data is shared, not copied). The two share
+    // their commands until either changes.
     void copyFrom(const Graphics& source);
 
-    const std::vector<Command>& commands() const { return commands_; }
-    bool isEmpty() const { return commands_.empty(); }
+    const std::vector<Command>& commands() const { return recording_->commands; }
+    bool isEmpty() const { return recording_->commands.empty(); }
 
     // The drawing as fill and stroke items, ready to paint; rebuilt after each change.
     const GraphicsDrawing& drawing() const;
@@ -99,19 +103,28 @@ public:
     std::uint64_t changeCount() const { return changeCount_; }
     // Grows whenever the pixels of a bitmap that fills part of this drawing change.
     std::uint64_t bitmapFillChangeCount() const;
-    bool hasBitmapFills() const { return !bitmapFills_.empty(); }
+    bool hasBitmapFills() const { return !recording_->bitmapFills.empty(); }
     // The object showing this drawing, told of each change; null when none is.
     void setShownBy(DisplayObject* object) { shownBy_ = object; }
 
 private:
+    // The commands and what is made of them, shared by copies. Only a drawing that holds the
+    // recording alone changes it; the drawing is made once, under the lock, by whichever holder asks first.
+    struct Recording {
+        std::vector<Command> commands;
+        // The bitmap data of the bitmap fills among the commands.
+        std::vector<std::shared_ptr<BitmapData>> bitmapFills;
+        std::mutex drawingLock;
+        std::optional<GraphicsDrawing> drawing;
+    };
+
+    // The recording, first made this drawing's own when it is shared.
+    Recording& ownRecording();
     void append(Command command);
     void changed();
 
-    std::vector<Command> commands_;
+    std::shared_ptr<Recording> recording_ = std::make_shared<Recording>();
     std::uint64_t changeCount_ = 0;
-    // The bitmap data of the bitmap fills among the commands.
-    std::vector<std::shared_ptr<BitmapData>> bitmapFills_;
-    mutable std::optional<GraphicsDrawing> drawing_;
     DisplayObject* shownBy_ = nullptr;
 };
 

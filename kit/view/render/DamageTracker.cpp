@@ -179,7 +179,8 @@ std::vector<std::size_t> changedChildren(const DrawnObject& record, const displa
         if (const std::optional<std::size_t> index = childIndexOf(record, child.get())) indices.push_back(*index);
     }
     std::ranges::sort(indices);
-    indices.erase(std::ranges::unique(indices).begin(), indices.end());
+    // Iterators rather than the range form: clang 14, which builds the fuzzers, cannot take the latter.
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     return indices;
 }
 

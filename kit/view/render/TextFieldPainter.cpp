@@ -43,7 +43,7 @@ FontDescriptionHandle fontDescription(const TextFormat& format) {
     FontDescriptionHandle description{pango_font_description_new()};
     const std::string family = text::Font::familyFor(format.font.value_or(""));
     pango_font_description_set_family(description.get(), family.c_str());
-    pango_font_description_set_absolute_size(description.get(), std::max(format.size.value_or(12), 1) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description.get(), format.laidOutSize() * PANGO_SCALE);
     pango_font_description_set_weight(description.get(),
                                       format.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description.get(),
@@ -234,7 +234,7 @@ private:
         if (!field_.wordWrap()) {
             PangoRectangle logical;
             pango_layout_get_pixel_extents(layout, nullptr, &logical);
-            return logical.x + logical.width > available + 2 * format.size.value_or(12);
+            return logical.x + logical.width > available + 2 * format.laidOutSize();
         }
         int linesBelow = 0;
         LayoutIterHandle iter{pango_layout_get_iter(layout)};
@@ -250,7 +250,7 @@ private:
     static std::pair<double, double> lineMetrics(PangoLayoutLine* line, const TextFormat& format) {
         PangoRectangle logical;
         pango_layout_line_get_extents(line, nullptr, &logical);
-        const double size = format.size.value_or(12);
+        const double size = format.laidOutSize();
         const double ascent = format._ascent ? *format._ascent * size : -fromPango(logical.y);
         const double descent = format._descent ? *format._descent * size : fromPango(logical.height + logical.y);
         return {ascent, descent};

@@ -123,7 +123,7 @@ std::optional<TextFormatAlign> alignNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// "12" sets the size; "+2" and "-2" change the current one.
+// "12" sets the size; "+2" and "-2" change the current one, to a size from 0 to the largest laid out.
 std::optional<int> sizeFrom(const std::string& text, int current) {
     if (text.empty()) return std::nullopt;
     const bool relative = text[0] == '+' || text[0] == '-';
@@ -131,7 +131,8 @@ std::optional<int> sizeFrom(const std::string& text, int current) {
     if (!digits || *digits > 10000) return std::nullopt;
     const int value = int(*digits);
     if (!relative) return value;
-    return std::max(0, text[0] == '+' ? current + value : current - value);
+    const double changed = text[0] == '+' ? double(current) + value : double(current) - value;
+    return int(std::clamp(changed, 0.0, double(MAX_FONT_SIZE)));
 }
 
 std::optional<std::uint32_t> colorFrom(const std::string& text) {

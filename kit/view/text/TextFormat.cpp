@@ -1,5 +1,7 @@
 #include "kit/view/text/TextFormat.h"
 
+#include <algorithm>
+
 namespace view::text {
 
 namespace {
@@ -43,6 +45,10 @@ TextFormat TextFormat::kitDefault() {
     format.indent = 0;
     format.leading = 0;
     return format;
+}
+
+double TextFormat::laidOutSize() const {
+    return std::clamp(double(size.value_or(12)), 1.0, double(MAX_FONT_SIZE));
 }
 
 }  // namespace view::text

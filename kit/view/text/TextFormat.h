@@ -10,6 +10,10 @@ namespace view::text {
 // Alignment codes of a paragraph.
 enum class TextFormatAlign : int { CENTER = 0, END = 1, JUSTIFY = 2, LEFT = 3, RIGHT = 4, START = 5 };
 
+// The largest font size text is laid out at, in pixels: a format may hold a larger size, and its text
+// is laid out at this one. Text is laid out at 1 pixel at the least.
+inline constexpr int MAX_FONT_SIZE = 10000;
+
 // How characters and paragraphs look. Every field may be null: a null field takes its value from the
 // format underneath (a field's default format, then the kit's defaults).
 struct TextFormat {
@@ -33,6 +37,10 @@ struct TextFormat {
 
     // The format a new field starts with: "_serif", 12 pixels, black, left-aligned, no margins.
     static TextFormat kitDefault();
+
+    // The size, in pixels, that text of this format is laid out at: its size (12 when null) brought
+    // within 1 and MAX_FONT_SIZE.
+    double laidOutSize() const;
 
     friend bool operator==(const TextFormat&, const TextFormat&) = default;
 };

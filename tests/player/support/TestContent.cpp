@@ -111,7 +111,8 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-// An asset entry; the clip info file is read when it is asked for, everything else preloads.
+// An asset entry; the clip info file and the music are read when they are asked for, as in the shipped
+// showing, and everything else preloads.
 std::string assetEntry(const std::string& id, const std::string& type, bool preload) {
     return R"({"id":")" + id + R"(","path":"../)" + id + R"(","type":")" + type + R"(","preload":)" +
            (preload ? "true" : "false") + "}";
@@ -131,7 +132,7 @@ void ContentFolder::writeTo(const std::string& root) const {
     }
     for (const auto& [name, content] : music) {
         const std::string id = "data/audio/" + name + ".ogg";
-        entries.push_back(assetEntry(id, "SOUND", true));
+        entries.push_back(assetEntry(id, "SOUND", false));
         writeFile(folder / id, content);
     }
     std::string manifest = R"({"name":"default","version":3,"assets":[)";

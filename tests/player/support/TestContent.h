@@ -53,7 +53,7 @@ struct ContentFolder {
     std::optional<std::string> clipInfoText = clipInfo(800, 600);
     std::vector<std::uint8_t> loading = loadingBundle();
     std::vector<std::uint8_t> movie = movieBundle(20);
-    // Music files by name, written as data/audio/NAME.ogg and listed as sounds.
+    // Music files by name, written as data/audio/NAME.ogg and listed as sounds read when played.
     std::map<std::string, std::vector<std::uint8_t>> music;
     bool withFinPicture = true;
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "kit/view/display/Sprite.h"
 #include "kit/view/render/FrameRenderer.h"
 #include "kit/view/render/RecordingRenderer.h"
 #include "kit/view/text/TextField.h"
+#include "tests/support/LayoutComplaints.h"
 
 namespace view::text {
 namespace {
@@ -60,6 +63,41 @@ TEST(TextFieldBadInputTest, OneTenMegabyteParagraph) {
     auto field = fieldOf(200, 100);
     field->setText(std::string(10'000'000, 'x'));
     EXPECT_TRUE(renders(field));
+}
+
+}  // namespace
+}  // namespace view::text
+
+namespace view::text {
+namespace {
+
+TEST(TextFieldBadInputTest, HugeFontSizesAreBroughtWithinTheLargestLaidOutSize) {
+    std::string nested;
+    for (int i = 0; i < 256; ++i) nested += "<font size='+10000'>";
+    struct Case {
+        const char* name;
+        int defaultSize;
+        std::string html;
+        int readSize;
+    };
+    const std::vector<Case> cases{
+        {"nested growth", 12, nested + "big", MAX_FONT_SIZE},
+        {"growth from the largest int", INT_MAX, "<font size='+10000'>big</font>", MAX_FONT_SIZE},
+        {"shrinking from the smallest int", INT_MIN, "<font size='-10000'>big</font>", 0},
+        {"a size of the format alone", INT_MAX, "big", INT_MAX},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto field = fieldOf(200, 100);
+        TextFormat format;
+        format.size = test.defaultSize;
+        field->setDefaultTextFormat(format);
+        field->setHtmlText(test.html);
+        EXPECT_EQ(field->styledText().formatAt(0, {}).size, test.readSize);
+        const test_support::LayoutComplaints complaints;
+        EXPECT_TRUE(renders(field));
+        EXPECT_EQ(complaints.count(), 0);
+    }
 }
 
 }  // namespace
