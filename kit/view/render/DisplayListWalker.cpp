@@ -111,8 +111,9 @@ void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, 
     TransformStack::LayerScope inside(stack);
     const std::size_t passedOverBefore = passedOver();
     renderOwnAndChildren(object, stack);
-    // A layer's content passed over where the frame is not drawn is not all there.
-    if (kept && passedOver() == passedOverBefore && !holdsMasks(object)) renderer_.keepLayer(*kept);
+    // A layer's content passed over where the frame is not drawn is not all there. One that changed in
+    // this frame is likely to change in the next: copying its image would be spent in vain.
+    if (kept && !object.changeMarkedBelow() && passedOver() == passedOverBefore && !holdsMasks(object)) renderer_.keepLayer(*kept);
 }
 
 std::optional<KeptLayer> DisplayListWalker::keptLayerOf(const display::DisplayObject& object,

@@ -272,7 +272,8 @@ TEST(KeptLayerTest, ALayerDrawnInPartIsNotKept) {
     }
 }
 
-// One blurred object: kept when drawn, used while it and its filters stay and it moves by whole pixels.
+// One blurred object: kept when drawn in a frame in which it did not change, used while it and its
+// filters stay and it moves by whole pixels.
 // (A box's bounds are whole numbers: bounds computed from curves may round to other pixels once moved,
 // and the layer is then drawn again.)
 TEST(KeptLayerTest, AnUnchangedLayerIsCompositedFromItsKeptImage) {
@@ -289,14 +290,17 @@ TEST(KeptLayerTest, AnUnchangedLayerIsCompositedFromItsKeptImage) {
         int kept;
         int reused;
     } frames[] = {
-        {"first drawn", [] {}, 1, 0},
-        {"unchanged", [] {}, 0, 1},
-        {"its drawing changes", [&] { blurred->graphics()->drawRect(10, 10, 10, 10); }, 1, 0},
+        {"first drawn", [] {}, 0, 0},
+        {"unchanged: kept from now on", [] {}, 1, 0},
         {"unchanged again", [] {}, 0, 1},
         {"its parent moves by whole pixels", [&] { parent->setX(7); }, 0, 1},
         {"its parent moves by a fraction", [&] { parent->setX(7.5); }, 1, 0},
-        {"it moves itself", [&] { blurred->setY(52); }, 1, 0},
-        {"its blur changes", [&] { blurred->setFilters({filters::BlurFilter{2, 2, 1}}); }, 1, 0},
+        {"its drawing changes", [&] { blurred->graphics()->drawRect(10, 10, 10, 10); }, 0, 0},
+        {"unchanged after its drawing changed", [] {}, 1, 0},
+        {"it moves itself", [&] { blurred->setY(52); }, 0, 0},
+        {"unchanged after it moved", [] {}, 1, 0},
+        {"its blur changes", [&] { blurred->setFilters({filters::BlurFilter{2, 2, 1}}); }, 0, 0},
+        {"unchanged after its blur changed", [] {}, 1, 0},
         {"its colour only changes", [&] { parent->setAlpha(0.5); }, 0, 1},
     };
     for (const auto& frame : frames) {
