@@ -294,6 +294,7 @@ void DisplayObject::markChangesRendered() {
 void DisplayObject::markChangeBelow() {
     if (changeMarkedBelow_) return;
     changeMarkedBelow_ = true;
+    ++markCount_;
     if (const auto owner = owner_.lock()) owner->noteMarkedChild(*this);
 }
 
@@ -341,6 +342,7 @@ void DisplayObject::setOwner(DisplayObject& object, const std::shared_ptr<Displa
     object.owner_ = owner;
     object.changed_ = true;
     object.changeMarkedBelow_ = true;
+    ++object.markCount_;
     if (owner) owner->noteMarkedChild(object);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -129,6 +130,9 @@ public:
     // fill, a caret's blink, a mask outside the tree) is marked once markContentChanged() is called.
     // A marked object is also marked in the object that shows it, up to the root.
     bool changeMarkedBelow() const { return changeMarkedBelow_; }
+    // Counts the times this object became marked. While it stays the same from one look to the next,
+    // and the marks are cleared only right after each drawing, nothing here or below changed between.
+    std::uint64_t markCount() const { return markCount_; }
     // The objects shown here that were marked since the marks were cleared, each at least once; some
     // may have been removed since, or gone.
     const std::vector<std::weak_ptr<DisplayObject>>& markedChildren() const { return markedChildren_; }
@@ -208,6 +212,7 @@ private:
     std::weak_ptr<DisplayObject> formerOwner_;
     bool changed_ = true;
     bool changeMarkedBelow_ = true;
+    std::uint64_t markCount_ = 0;
     std::vector<std::weak_ptr<DisplayObject>> markedChildren_;
 };
 

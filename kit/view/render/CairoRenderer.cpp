@@ -1,11 +1,15 @@
 #include "kit/view/render/CairoRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <exception>
 #include <span>
 #include <string>
 
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/Graphics.h"
+#include "kit/view/geom/Point.h"
 #include "kit/view/render/BlendModes.h"
 #include "kit/view/render/FilterPainter.h"
 #include "kit/view/render/MaskRegion.h"
@@ -64,6 +68,31 @@ geom::Rectangle intersection(const geom::Rectangle& first, const geom::Rectangle
     return {left, top, right - left, bottom - top};
 }
 
+// A copy of a layer's image placed over `region`, of the same size.
+SurfaceHandle copiedImage(cairo_surface_t* source, const geom::Rectangle& region) {
+    SurfaceHandle copy = layerSurface(region);
+    if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS) return {};
+    cairo_surface_flush(source);
+    const int stride = cairo_image_surface_get_stride(copy.get());
+    if (stride != cairo_image_surface_get_stride(source) ||
+        cairo_image_surface_get_height(copy.get()) != cairo_image_surface_get_height(source)) {
+        return {};
+    }
+    std::memcpy(cairo_image_surface_get_data(copy.get()), cairo_image_surface_get_data(source),
+                static_cast<std::size_t>(stride) * static_cast<std::size_t>(cairo_image_surface_get_height(source)));
+    cairo_surface_mark_dirty(copy.get());
+    return copy;
+}
+
+// How far `to` lies from `from` when it only moves it by whole pixels; none otherwise.
+std::optional<geom::Point> wholePixelMove(const geom::Matrix& from, const geom::Matrix& to) {
+    if (from.a != to.a || from.b != to.b || from.c != to.c || from.d != to.d) return std::nullopt;
+    const double x = to.tx - from.tx;
+    const double y = to.ty - from.ty;
+    if (!std::isfinite(x) || !std::isfinite(y) || x != std::round(x) || y != std::round(y)) return std::nullopt;
+    return geom::Point{x, y};
+}
+
 void reportLayerNotMade(SkippedFills& skippedFills, const geom::Rectangle& region, const std::string& reason) {
     skippedFills.reportOnce("layer not made", "Cannot make a layer of " + std::to_string(int(region.width)) + "x" +
                                                   std::to_string(int(region.height)) + " pixels (" + reason +
@@ -94,6 +123,7 @@ void CairoRenderer::beginFrame(const FrameSetup& setup) {
     masks_.clear();
     coverages_.clear();
     maskStatistics_ = {};
+    layerStatistics_ = {};
     layers_.clear();
     layerBudget_.beginFrame(pixelsOf(visibleArea()));
     filterSpace_ = {setup.rootMatrix};
@@ -247,26 +277,90 @@ bool CairoRenderer::beginLayer(const LayerEffects& effects) {
                                   "An object has " + std::to_string(effects.filters.size()) +
                                       " filters; only the first " + std::to_string(applied.size()) + " are applied");
     }
-    const FilterMargins margins = filterMargins(applied, filterSpace_);
-    const FilterMargins reach = layers_.empty() ? margins : spreadFurther(layers_.back().reach, margins);
-    const geom::Rectangle frame{0, 0, double(cairo_image_surface_get_width(surface_.get())),
-                                double(cairo_image_surface_get_height(surface_.get()))};
-    const geom::Rectangle region =
-        intersection(layerRegion(effects.bounds, visibleArea(), margins), grown(frame, reach));
-    if (!canHaveLayer(region, applied.size())) return false;
-    OpenLayer layer{{effects.blendMode, {applied.begin(), applied.end()}, effects.colorTransform, effects.bounds},
-                    layerSurface(region),
-                    {},
-                    reach,
-                    pixelsOf(region)};
+    const LayerPlace place = placeLayer(effects, applied);
+    if (!canHaveLayer(place.region, applied.size())) {
+        leaveOpenLayersPartial();
+        return false;
+    }
+    OpenLayer layer;
+    layer.effects = {effects.blendMode, {applied.begin(), applied.end()}, effects.colorTransform, effects.bounds};
+    layer.surface = layerSurface(place.region);
+    layer.reach = place.reach;
+    layer.pixels = pixelsOf(place.region);
+    layer.region = place.region;
     if (const cairo_status_t status = cairo_surface_status(layer.surface.get()); status != CAIRO_STATUS_SUCCESS) {
-        reportLayerNotMade(*skippedFills_, region, cairo_status_to_string(status));
+        reportLayerNotMade(*skippedFills_, place.region, cairo_status_to_string(status));
+        leaveOpenLayersPartial();
         return false;
     }
     layer.context.reset(cairo_create(layer.surface.get()));
     targets_.push_back({layer.context.get(), PaintMode::Color});
+    const std::int64_t work = layer.pixels > 0 ? LayerBudget::workOf(layer.pixels, applied.size()).value_or(0) : 0;
     layers_.push_back(std::move(layer));
+    countInsideOpenLayers(work, 0);
     return true;
+}
+
+CairoRenderer::LayerPlace CairoRenderer::placeLayer(const LayerEffects& effects,
+                                                    std::span<const filters::BitmapFilter> applied) const {
+    const FilterMargins margins = filterMargins(applied, filterSpace_);
+    const FilterMargins reach = layers_.empty() ? margins : spreadFurther(layers_.back().reach, margins);
+    const geom::Rectangle frame{0, 0, double(cairo_image_surface_get_width(surface_.get())),
+                                double(cairo_image_surface_get_height(surface_.get()))};
+    return {reach, intersection(layerRegion(effects.bounds, visibleArea(), margins), grown(frame, reach))};
+}
+
+void CairoRenderer::leaveOpenLayersPartial() {
+    for (OpenLayer& layer : layers_) layer.whole = false;
+}
+
+void CairoRenderer::countInsideOpenLayers(std::int64_t work, std::int64_t openPixels) {
+    std::int64_t open = openPixels;
+    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+        open += layer->pixels;
+        layer->workInside += work;
+        layer->openInside = std::max(layer->openInside, open);
+    }
+}
+
+// A kept image stands for the layer when it was drawn from the same object unchanged, with the same
+// filters, blend mode and filter space, and over the same region of frame pixels moved as the object
+// moved: cut to another visible area, its filters would have spread other pixels into it. It then
+// costs what drawing the layer would, so later layers are made or left out as in a frame drawn afresh.
+bool CairoRenderer::drawKeptLayer(const LayerEffects& effects, const KeptLayer& kept) {
+    const auto object = kept.object.lock();
+    if (!object) return false;
+    KeptLayers::Entry* entry = keptLayers_.find(object.get());
+    if (!entry || entry->object.lock() != object || entry->markCount != kept.markCount) return false;
+    const std::span<const filters::BitmapFilter> applied = appliedFilters(effects.filters);
+    if (entry->stage != filterSpace_.stage || entry->blendMode != effects.blendMode ||
+        !std::ranges::equal(entry->filters, applied)) {
+        return false;
+    }
+    const std::optional<geom::Point> move = wholePixelMove(entry->matrix, kept.matrix);
+    if (!move) return false;
+    const LayerPlace place = placeLayer(effects, applied);
+    const geom::Rectangle expected{entry->region.x + move->x, entry->region.y + move->y, entry->region.width,
+                                   entry->region.height};
+    if (place.region != expected || place.region.isEmpty()) return false;
+    SurfaceHandle image = copiedImage(entry->image.get(), place.region);
+    if (!image || !fitsKeptLayer(*entry)) return false;
+    entry->matrix = kept.matrix;
+    entry->region = place.region;
+    countInsideOpenLayers(entry->work, entry->openPixels);
+    compositeLayerImage(image.get(), effects);
+    layerStatistics_.layersReused += 1;
+    return true;
+}
+
+bool CairoRenderer::fitsKeptLayer(const KeptLayers::Entry& entry) {
+    std::int64_t open = entry.openPixels;
+    for (const OpenLayer& layer : layers_) open += layer.pixels;
+    return open <= layerBudget_.limits().openPixels && layerBudget_.spendWork(entry.work);
+}
+
+void CairoRenderer::keepLayer(const KeptLayer& kept) {
+    if (!layers_.empty()) layers_.back().keep = kept;
 }
 
 bool CairoRenderer::canHaveLayer(const geom::Rectangle& region, std::size_t filters) {
@@ -298,31 +392,55 @@ void CairoRenderer::endLayer() {
     cairo_surface_t* pixels = layer.surface.get();
     cairo_surface_flush(pixels);
     if (cairo_image_surface_get_width(pixels) <= 0 || cairo_image_surface_get_height(pixels) <= 0) return;
-    applyLayerEffects(layer);
+    const bool filtered = applyLayerEffects(layer);
+    if (filtered && layer.whole && layer.keep) keepImage(layer);
+    compositeLayerImage(pixels, layer.effects);
+}
+
+// Compositing transforms the image's colours in place, so what is kept is a copy. A layer that
+// cannot be kept is drawn again in the next frame.
+void CairoRenderer::keepImage(const OpenLayer& layer) {
+    try {
+        const auto object = layer.keep->object.lock();
+        if (!object) return;
+        SurfaceHandle image = copiedImage(layer.surface.get(), layer.region);
+        if (!image) return;
+        keptLayers_.store(object.get(), {layer.keep->object, layer.keep->markCount, layer.keep->matrix,
+                                         filterSpace_.stage, layer.effects.blendMode, layer.effects.filters,
+                                         layer.region, std::move(image), layer.workInside, layer.openInside});
+        layerStatistics_.layersKept += 1;
+    } catch (const std::exception&) {
+        return;
+    }
+}
+
+void CairoRenderer::compositeLayerImage(cairo_surface_t* image, const LayerEffects& effects) {
     // Masked content's image is a window onto the frame or layer below it, not a layer of its own.
     const Backdrop backdrop = layers_.empty() ? Backdrop::Frame : Backdrop::Group;
     try {
-        compositeLayer(context(), pixels, {layer.effects.blendMode, layer.effects.colorTransform}, backdrop);
+        compositeLayer(context(), image, {effects.blendMode, effects.colorTransform}, backdrop);
     } catch (const std::exception& error) {
         skippedFills_->reportOnce("layer not composited", "Cannot composite a layer of " +
-                                                              std::to_string(cairo_image_surface_get_width(pixels)) +
+                                                              std::to_string(cairo_image_surface_get_width(image)) +
                                                               "x" +
-                                                              std::to_string(cairo_image_surface_get_height(pixels)) +
+                                                              std::to_string(cairo_image_surface_get_height(image)) +
                                                               " pixels: " + error.what());
     }
 }
 
 // Filters need memory of their own; when it cannot be had, the layer is composited as far as they got.
-void CairoRenderer::applyLayerEffects(const OpenLayer& layer) {
+bool CairoRenderer::applyLayerEffects(const OpenLayer& layer) {
     cairo_surface_t* pixels = layer.surface.get();
     try {
         applyFilters(pixels, layer.effects.filters, filterSpace_, filterWorkspace_);
+        return true;
     } catch (const std::exception& error) {
         filterWorkspace_ = {};
         skippedFills_->reportOnce(
             "layer effects not applied",
             "Cannot apply the filters of a layer of " + std::to_string(cairo_image_surface_get_width(pixels)) + "x" +
                 std::to_string(cairo_image_surface_get_height(pixels)) + " pixels: " + error.what());
+        return false;
     }
 }
 
@@ -338,6 +456,7 @@ void CairoRenderer::endFrame() {
 void CairoRenderer::endFrameParts() {
     textFieldPainter_.endFrame();
     paintCache_.endFrame();
+    keptLayers_.endFrame();
 }
 
 bool CairoRenderer::writePng(const std::string& path) const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "kit/view/render/CairoPainter.h"
 #include "kit/view/render/FilterGeometry.h"
 #include "kit/view/render/FilterPainter.h"
+#include "kit/view/render/KeptLayers.h"
 #include "kit/view/render/LayerBudget.h"
 #include "kit/view/render/MaskCoverages.h"
 #include "kit/view/render/PixelRectangle.h"
@@ -24,6 +26,8 @@ namespace view::render {
 // of what lies below when the content blends with that.
 // Layers (filters, blend modes) are offscreen images sized to their content and filter reach; what they
 // may cost is bounded (LayerBudget), and a layer past that is left out, its content drawn without it.
+// The filtered image of a layer drawn whole may be kept (KeptLayers) and composited in a later frame
+// in place of the layer, while its object and the frame's filter space stay as they were.
 class CairoRenderer : public Renderer {
 public:
     CairoRenderer() = default;
@@ -55,6 +59,8 @@ public:
     void endMask() override;
     bool beginLayer(const LayerEffects& effects) override;
     void endLayer() override;
+    bool drawKeptLayer(const LayerEffects& effects, const KeptLayer& kept) override;
+    void keepLayer(const KeptLayer& kept) override;
     void endFrame() override;
 
     // The last frame's pixels; null before the first frame.
@@ -71,6 +77,13 @@ public:
         std::int64_t backdropPixels = 0;  // the pixels copied from below into those images
     };
     const MaskStatistics& maskStatistics() const { return maskStatistics_; }
+
+    // What became of layer images in the last frame, for tests of keeping them.
+    struct LayerStatistics {
+        int layersKept = 0;    // filtered images kept for later frames
+        int layersReused = 0;  // layers composited from an image kept earlier
+    };
+    const LayerStatistics& layerStatistics() const { return layerStatistics_; }
 
     // What layers may cost from the next frame on (tests ask for less than the built-in limits).
     void setLayerLimits(const LayerLimits& limits) { layerBudget_ = LayerBudget(limits); }
@@ -127,12 +140,33 @@ private:
         ContextHandle context;
         FilterMargins reach;
         std::int64_t pixels = 0;
+        geom::Rectangle region;
+        // What it and the layers inside it cost, as a kept image of it is counted.
+        std::int64_t workInside = 0;
+        std::int64_t openInside = 0;
+        // Whether every layer inside it was made, so its image is what it should be.
+        bool whole = true;
+        std::optional<KeptLayer> keep;
     };
+    struct LayerPlace {
+        FilterMargins reach;
+        geom::Rectangle region;
+    };
+    LayerPlace placeLayer(const LayerEffects& effects, std::span<const filters::BitmapFilter> applied) const;
     // Whether a layer over `region` may be had now; warns once when it may not.
     bool canHaveLayer(const geom::Rectangle& region, std::size_t filters);
-    void applyLayerEffects(const OpenLayer& layer);
+    void leaveOpenLayersPartial();
+    // Counts work and open pixels of a layer drawn or composited inside the open layers.
+    void countInsideOpenLayers(std::int64_t work, std::int64_t openPixels);
+    bool fitsKeptLayer(const KeptLayers::Entry& entry);
+    // False when the filters could not be applied.
+    bool applyLayerEffects(const OpenLayer& layer);
+    void keepImage(const OpenLayer& layer);
+    void compositeLayerImage(cairo_surface_t* image, const LayerEffects& effects);
     std::vector<OpenLayer> layers_;
     LayerBudget layerBudget_;
+    KeptLayers keptLayers_;
+    LayerStatistics layerStatistics_;
     FilterSpace filterSpace_;
     FilterWorkspace filterWorkspace_;
     TextFieldPainter textFieldPainter_;

@@ -49,6 +49,13 @@ private:
     bool begun_;
 };
 
+// Masks are placed by their own parents, which may move while the objects they clip stand still.
+bool holdsMasks(const display::DisplayObject& object) {
+    return std::ranges::any_of(object.displayedChildren(), [](const auto& child) {
+        return child->mask() || child->isMask() || holdsMasks(*child);
+    });
+}
+
 }  // namespace
 
 void DisplayListWalker::renderFrame(const display::DisplayObject& root, const FrameSetup& setup) {
@@ -92,14 +99,33 @@ void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, 
         return;
     }
     const RenderState& state = stack.top();
-    const LayerScope layer(renderer_, {object.blendMode(), object.filters(), state.colorTransform,
-                                       layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_})});
+    const LayerEffects effects{object.blendMode(), object.filters(), state.colorTransform,
+                               layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_})};
+    const std::optional<KeptLayer> kept = keptLayerOf(object, state.matrix);
+    if (kept && renderer_.drawKeptLayer(effects, *kept)) return;
+    const LayerScope layer(renderer_, effects);
     if (!layer.begun()) {
         renderOwnAndChildren(object, stack);
         return;
     }
     TransformStack::LayerScope inside(stack);
+    const std::size_t passedOverBefore = passedOver();
     renderOwnAndChildren(object, stack);
+    // A layer's content passed over where the frame is not drawn is not all there. One that changed in
+    // this frame is likely to change in the next: copying its image would be spent in vain.
+    if (kept && !object.changeMarkedBelow() && passedOver() == passedOverBefore && !holdsMasks(object)) renderer_.keepLayer(*kept);
+}
+
+std::optional<KeptLayer> DisplayListWalker::keptLayerOf(const display::DisplayObject& object,
+                                                        const geom::Matrix& matrix) const {
+    if (keeping_ == LayerKeeping::Off) return std::nullopt;
+    std::weak_ptr<const display::DisplayObject> weak = object.weak_from_this();
+    if (weak.expired()) return std::nullopt;
+    return KeptLayer{std::move(weak), object.markCount(), matrix};
+}
+
+std::size_t DisplayListWalker::passedOver() const {
+    return culling_ ? culling_->passedOver() : 0;
 }
 
 void DisplayListWalker::renderOwnAndChildren(const display::DisplayObject& object, TransformStack& stack) {

@@ -11,6 +11,12 @@
 
 namespace view::render {
 
+// Whether the walker offers the renderer to keep layer images from frame to frame. Only a caller that
+// clears the tree's change marks right after each frame it draws, and marks the changes that are only
+// counted before it (as the frame renderer does with its damage tracker), may turn it on: a layer is
+// taken as unchanged while its object's mark count stands.
+enum class LayerKeeping { Off, On };
+
 // Turns a display tree into renderer calls, bottom to top: each visible object's own drawing or picture,
 // then what it shows above it, with concatenated transforms, masks and layers. An object serving as a
 // mask is drawn only as the mask of the objects it clips.
@@ -19,6 +25,8 @@ public:
     explicit DisplayListWalker(Renderer& renderer) : renderer_(renderer) {}
     // Skips the objects that `culling` finds paint nothing where the frame is drawn.
     DisplayListWalker(Renderer& renderer, RegionCulling& culling) : renderer_(renderer), culling_(&culling) {}
+    DisplayListWalker(Renderer& renderer, RegionCulling* culling, LayerKeeping keeping)
+        : renderer_(renderer), culling_(culling), keeping_(keeping) {}
 
     void renderFrame(const display::DisplayObject& root, const FrameSetup& setup);
 
@@ -26,6 +34,9 @@ private:
     void renderObject(const display::DisplayObject& object, TransformStack& stack);
     void renderMasked(const display::DisplayObject& object, TransformStack& stack);
     void renderWithEffects(const display::DisplayObject& object, TransformStack& stack);
+    // The object of a layer as the renderer may keep its image; none when it may not.
+    std::optional<KeptLayer> keptLayerOf(const display::DisplayObject& object, const geom::Matrix& matrix) const;
+    std::size_t passedOver() const;
     // The object's own drawing and its children, through its scale-9 grid when it has one.
     void renderOwnAndChildren(const display::DisplayObject& object, TransformStack& stack);
     void renderContent(const display::DisplayObject& object, const RenderState& state);
@@ -42,6 +53,7 @@ private:
 
     Renderer& renderer_;
     RegionCulling* culling_ = nullptr;
+    LayerKeeping keeping_ = LayerKeeping::Off;
     geom::Matrix rootMatrix_;
     // The masks placed in the frame being rendered: a mask clipping many objects is placed once.
     std::unordered_map<const display::DisplayObject*, MaskPlacement> maskPlacements_;

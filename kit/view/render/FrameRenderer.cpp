@@ -41,6 +41,9 @@ FrameRenderer::FrameRenderer() : FrameRenderer(FrameThreading{}) {}
 
 FrameRenderer::FrameRenderer(const FrameThreading& threading) : threading_(threading) {}
 
+FrameRenderer::FrameRenderer(const FrameThreading& threading, LayerKeeping keeping)
+    : threading_(threading), keeping_(keeping) {}
+
 FrameRenderer::~FrameRenderer() = default;
 
 bool FrameRenderer::render(display::DisplayObject& root, const FrameSetup& setup) {
@@ -81,7 +84,7 @@ void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& s
         CairoRenderer& renderer = *renderers_[runner];
         renderer.drawInto(data, width, height, stride, pieces[index]);
         RegionCulling culling(tracker_.drawn(), pieces[index]);
-        DisplayListWalker(renderer, culling).renderFrame(root, setup);
+        DisplayListWalker(renderer, &culling, keeping_).renderFrame(root, setup);
     };
     if (pieces.size() > 1 && threads_) {
         threads_->run(pieces.size(), drawPiece);

@@ -10,6 +10,7 @@
 #include "kit/view/render/CairoRenderer.h"
 #include "kit/view/render/DamageRegion.h"
 #include "kit/view/render/DamageTracker.h"
+#include "kit/view/render/DisplayListWalker.h"
 #include "kit/view/render/RenderThreads.h"
 
 namespace view::render {
@@ -33,6 +34,8 @@ class FrameRenderer {
 public:
     FrameRenderer();
     explicit FrameRenderer(const FrameThreading& threading);
+    // Keeping layer images from frame to frame is on unless turned off (to compare frames without it).
+    FrameRenderer(const FrameThreading& threading, LayerKeeping keeping);
     ~FrameRenderer();
 
     // True when the frame was drawn, false when the last one still stands.
@@ -51,6 +54,7 @@ private:
     std::vector<PixelRectangle> bands();
 
     FrameThreading threading_;
+    LayerKeeping keeping_ = LayerKeeping::On;
     SurfaceHandle frame_;
     DamageTracker tracker_;
     DamageRegion damage_;

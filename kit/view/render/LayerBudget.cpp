@@ -11,11 +11,19 @@ void LayerBudget::beginFrame(std::int64_t framePixels) {
 }
 
 bool LayerBudget::spend(std::int64_t pixels, std::size_t filters) {
+    const std::optional<std::int64_t> work = workOf(pixels, filters);
+    return work && spendWork(*work);
+}
+
+std::optional<std::int64_t> LayerBudget::workOf(std::int64_t pixels, std::size_t filters) {
     const std::int64_t passes = static_cast<std::int64_t>(filters) + 1;
-    if (pixels > (std::numeric_limits<std::int64_t>::max() - spent_) / passes) return false;
-    const std::int64_t cost = pixels * passes;
-    if (spent_ + cost > work_) return false;
-    spent_ += cost;
+    if (pixels > std::numeric_limits<std::int64_t>::max() / passes) return std::nullopt;
+    return pixels * passes;
+}
+
+bool LayerBudget::spendWork(std::int64_t work) {
+    if (work > work_ - spent_) return false;
+    spent_ += work;
     return true;
 }
 

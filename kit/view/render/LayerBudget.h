@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace view::render {
 
@@ -26,6 +27,10 @@ public:
     std::int64_t work() const { return work_; }
     // Whether a layer of `pixels` with `filters` filters fits in what is left; counted when it does.
     bool spend(std::int64_t pixels, std::size_t filters);
+    // The work of a layer of `pixels` with `filters` filters; none when it is past counting.
+    static std::optional<std::int64_t> workOf(std::int64_t pixels, std::size_t filters);
+    // Whether `work` fits in what is left; counted when it does.
+    bool spendWork(std::int64_t work);
 
 private:
     LayerLimits limits_;

@@ -10,7 +10,9 @@ bool RegionCulling::enter(const display::DisplayObject& object) {
         record = find(path_.back(), object);
     }
     path_.push_back({record});
-    return !record || intersects(record->footprint, area_);
+    const bool paints = !record || intersects(record->footprint, area_);
+    if (!paints) ++passedOver_;
+    return paints;
 }
 
 std::size_t RegionCulling::firstPainting(std::span<const std::shared_ptr<display::DisplayObject>> children,
@@ -21,6 +23,7 @@ std::size_t RegionCulling::firstPainting(std::span<const std::shared_ptr<display
     while (index < children.size() && records[index].object == children[index].get() &&
            !intersects(records[index].footprint, area_)) {
         ++index;
+        ++passedOver_;
     }
     level.nextChild = index;
     return index;

@@ -22,6 +22,8 @@ public:
     // the area; the children that the record keeps in the same places and that paint elsewhere are
     // passed over without being looked at.
     std::size_t firstPainting(std::span<const std::shared_ptr<display::DisplayObject>> children, std::size_t index);
+    // How many objects were passed over so far: what a layer drew is whole only if none was in it.
+    std::size_t passedOver() const { return passedOver_; }
 
     // Enters an object for a scope.
     class Scope {
@@ -51,6 +53,7 @@ private:
     const DrawnObject& root_;
     PixelRectangle area_;
     std::vector<Level> path_;
+    std::size_t passedOver_ = 0;
 };
 
 }  // namespace view::render

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,14 @@ struct LayerEffects {
     geom::ColorTransform colorTransform;
     // Where the layer's content lies in frame pixels, before its own filters spread it; none: anywhere.
     std::optional<geom::Rectangle> bounds;
+};
+
+// The object a layer draws, as it stands now, for keeping the layer's image from frame to frame.
+struct KeptLayer {
+    std::weak_ptr<const display::DisplayObject> object;
+    // The object's mark count (see DisplayObject::markCount()): while it stands, nothing in it changed.
+    std::uint64_t markCount = 0;
+    geom::Matrix matrix;  // the object's concatenated matrix
 };
 
 // How an image of masked content may be placed. Pictures sampled through a matrix that scales,
@@ -112,6 +121,13 @@ public:
     virtual bool beginLayer(const LayerEffects& effects) = 0;
     // Never raises: it runs while a draw inside the layer may be raising.
     virtual void endLayer() = 0;
+    // Composites the image of a layer kept from an earlier frame, when it is what the layer would draw
+    // now (the same content and filters, moved by whole pixels at most) instead of beginLayer, its
+    // draws and endLayer; false when there is none, and nothing was done.
+    virtual bool drawKeptLayer(const LayerEffects& /*effects*/, const KeptLayer& /*kept*/) { return false; }
+    // Keeps the image of the innermost layer (after its filters) when it ends, for drawKeptLayer: called
+    // before endLayer, once all of the layer's content is drawn.
+    virtual void keepLayer(const KeptLayer& /*kept*/) {}
     virtual void endFrame() = 0;
 };
 
