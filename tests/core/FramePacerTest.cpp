@@ -30,7 +30,8 @@ TEST_P(FramePacerSteps, EachFrameMovesTimeByItsStepAndSchedulesTheNext) {
     for (const Frame& frame : GetParam().frames) {
         ASSERT_TRUE(pacer.due(frame.now)) << "at " << frame.now;
         EXPECT_EQ(pacer.frameRan(frame.now), frame.step) << "at " << frame.now;
-        EXPECT_EQ(frame.now + pacer.millisecondsUntilDue(frame.now), frame.nextDue) << "at " << frame.now;
+        EXPECT_EQ(std::max(frame.now, frame.nextDue), frame.now + pacer.millisecondsUntilDue(frame.now))
+            << "at " << frame.now;
         EXPECT_FALSE(pacer.due(frame.nextDue - 1)) << "at " << frame.now;
     }
 }
@@ -41,19 +42,28 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"OnTime", {{0, 0, 33}, {33, 33, 66}, {66, 33, 99}, {99, 33, 132}}},
         // Woken up to a frame time less one late: the schedule holds and every step is one frame time.
         PacingCase{"LateByABit", {{0, 0, 33}, {38, 33, 66}, {66, 33, 99}, {131, 33, 132}, {132, 33, 165}}},
-        // A frame a whole frame time late starts afresh: its step is the time since the frame before
+        // A frame less than two frame times late keeps the schedule: the frames owed are due at once,
+        // each moving time by one frame time.
+        PacingCase{"CatchingUp", {{0, 0, 33}, {33, 33, 66}, {131, 33, 99}, {131, 33, 132}, {132, 33, 165}}},
+        // Two frame times or more late starts afresh: the step is the time since the frame before
         // (passing frames over), and no burst follows.
-        PacingCase{"FallingBehind", {{0, 0, 33}, {33, 33, 66}, {99, 66, 132}, {632, 533, 665}, {665, 33, 698}}},
-        // Frames that each take 40 ms: late by 7 ms more every frame until a whole frame time behind,
-        // when one step takes in the time lost; time moved always trails the clock by less than a frame.
-        PacingCase{"SlowFramesCatchingUp",
+        PacingCase{"FallingBehind", {{0, 0, 33}, {99, 99, 132}, {132, 33, 165}, {700, 568, 733}, {733, 33, 766}}},
+        // Frames that each take 40 ms: late by 7 ms more every frame until two frame times behind,
+        // when one step takes in the time lost; time moved always trails the clock by less than two
+        // frame times.
+        PacingCase{"SlowFrames",
                    {{0, 0, 33},
                     {40, 33, 66},
                     {80, 33, 99},
                     {120, 33, 132},
                     {160, 33, 165},
-                    {200, 68, 233},
-                    {240, 33, 266}}}),
+                    {200, 33, 198},
+                    {240, 33, 231},
+                    {280, 33, 264},
+                    {320, 33, 297},
+                    {360, 33, 330},
+                    {400, 103, 433},
+                    {440, 33, 466}}}),
     [](const testing::TestParamInfo<PacingCase>& pacing) { return pacing.param.name; });
 
 TEST(FramePacer, AnIdealLoopRunsOneFrameEveryFrameTimeEachMovingTimeByIt) {

@@ -16,7 +16,7 @@ std::int64_t FramePacer::millisecondsUntilDue(std::int64_t now) const {
 }
 
 std::int64_t FramePacer::frameRan(std::int64_t now) {
-    const bool keepingUp = started_ && now - next_ < frameTime_;
+    const bool keepingUp = started_ && now - next_ < CATCH_UP_FRAMES * frameTime_;
     const std::int64_t reached = keepingUp ? next_ : now;
     const std::int64_t step = started_ ? reached - reached_ : 0;
     reached_ = reached;

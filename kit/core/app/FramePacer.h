@@ -11,11 +11,15 @@ namespace core::app {
 // per second), the play-head's own frame time, so a clip playing at the loop's rate moves exactly one
 // frame per frame of the loop. Each frame is scheduled one frame time after the frame that was due,
 // so a loop that wakes a little late keeps the schedule, and while it keeps up every frame moves time
-// by exactly one frame time. A loop that falls a whole frame time or more behind starts afresh from
-// the late frame, and that frame moves time by all that went by since the last one, so a slow machine
-// still plays in time (passing frames over) and never runs a burst of frames to catch up.
+// by exactly one frame time. A loop less than CATCH_UP_FRAMES frame times behind keeps up by running
+// the frames it owes one after another (a frame heavier than the others, or a short stall, passes no
+// frame over). A loop that falls further behind starts afresh from the late frame, and that frame
+// moves time by all that went by since the last one, so a slow machine still plays in time (passing
+// frames over) and never runs a long burst of frames to catch up.
 class FramePacer {
 public:
+    static constexpr std::int64_t CATCH_UP_FRAMES = 2;
+
     explicit FramePacer(double frameRate) { setFrameRate(frameRate); }
 
     // Rates at or below 0 (or not a number) count as 1 frame per second; others are kept within
@@ -28,8 +32,8 @@ public:
     bool due(std::int64_t now) const { return !started_ || now >= next_; }
     std::int64_t millisecondsUntilDue(std::int64_t now) const;
     // Takes the frame run at `now`; answers the milliseconds it moves the program's time by: the frame
-    // time while the loop keeps up, all the time since the last frame once it has fallen behind, and 0
-    // for the first frame.
+    // time while the loop keeps up, all the time since the last frame once it has fallen
+    // CATCH_UP_FRAMES frame times or more behind, and 0 for the first frame.
     std::int64_t frameRan(std::int64_t now);
 
 private:
