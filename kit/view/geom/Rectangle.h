@@ -28,6 +28,16 @@ struct Rectangle {
                y < other.bottom();
     }
 
+    // What the two have in common; empty (all zero) where they do not meet.
+    Rectangle intersected(const Rectangle& other) const {
+        const double left = std::max(x, other.x);
+        const double top = std::max(y, other.y);
+        const double rightEdge = std::min(right(), other.right());
+        const double bottomEdge = std::min(bottom(), other.bottom());
+        if (rightEdge <= left || bottomEdge <= top) return {};
+        return {left, top, rightEdge - left, bottomEdge - top};
+    }
+
     // The smallest rectangle holding both; an empty rectangle adds nothing.
     Rectangle united(const Rectangle& other) const {
         if (isEmpty()) return other;

@@ -59,15 +59,6 @@ void copyPixels(cairo_t* context, cairo_surface_t* below, const geom::Rectangle&
     cairo_paint(context);
 }
 
-geom::Rectangle intersection(const geom::Rectangle& first, const geom::Rectangle& second) {
-    const double left = std::max(first.left(), second.left());
-    const double top = std::max(first.top(), second.top());
-    const double right = std::min(first.right(), second.right());
-    const double bottom = std::min(first.bottom(), second.bottom());
-    if (right <= left || bottom <= top) return {};
-    return {left, top, right - left, bottom - top};
-}
-
 // A copy of a layer's image placed over `region`, of the same size.
 SurfaceHandle copiedImage(cairo_surface_t* source, const geom::Rectangle& region) {
     SurfaceHandle copy = layerSurface(region);
@@ -307,7 +298,7 @@ CairoRenderer::LayerPlace CairoRenderer::placeLayer(const LayerEffects& effects,
     const FilterMargins reach = layers_.empty() ? margins : spreadFurther(layers_.back().reach, margins);
     const geom::Rectangle frame{0, 0, double(cairo_image_surface_get_width(surface_.get())),
                                 double(cairo_image_surface_get_height(surface_.get()))};
-    return {reach, intersection(layerRegion(effects.bounds, visibleArea(), margins), grown(frame, reach))};
+    return {reach, layerRegion(effects.bounds, visibleArea(), margins).intersected(grown(frame, reach))};
 }
 
 void CairoRenderer::leaveOpenLayersPartial() {

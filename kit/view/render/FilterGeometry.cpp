@@ -134,15 +134,6 @@ bool isFinite(const geom::Rectangle& rectangle) {
            std::isfinite(rectangle.height);
 }
 
-geom::Rectangle intersection(const geom::Rectangle& first, const geom::Rectangle& second) {
-    const double left = std::max(first.left(), second.left());
-    const double top = std::max(first.top(), second.top());
-    const double right = std::min(first.right(), second.right());
-    const double bottom = std::min(first.bottom(), second.bottom());
-    if (right <= left || bottom <= top) return {};
-    return {left, top, right - left, bottom - top};
-}
-
 geom::Rectangle wholePixelsAround(const geom::Rectangle& rectangle) {
     const double left = std::floor(rectangle.left());
     const double top = std::floor(rectangle.top());
@@ -156,7 +147,7 @@ geom::Rectangle layerRegion(const std::optional<geom::Rectangle>& content, const
     const geom::Rectangle reachable = grown(visible, margins);
     if (!content || !isFinite(*content)) return wholePixelsAround(reachable);
     if (content->isEmpty()) return {};
-    return wholePixelsAround(intersection(grown(*content, margins), reachable));
+    return wholePixelsAround(grown(*content, margins).intersected(reachable));
 }
 
 }  // namespace view::render
