@@ -7,9 +7,14 @@
 #include <sstream>
 #include <string>
 
+#include "kit/core/app/Clock.h"
 #include "kit/view/display/MovieClip.h"
+#include "kit/view/display/Sprite.h"
+#include "kit/view/display/Stage.h"
+#include "kit/view/render/FrameRenderer.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/render/GoldenImage.h"
+#include "tests/support/render/ImageComparison.h"
 #include "tools/merrowin-content/Showing.h"
 #include "tools/merrowin-render/BundleOpening.h"
 #include "tools/merrowin-render/ClipRenderer.h"
@@ -120,6 +125,61 @@ TEST_P(ShippedMovieFrame, MatchesItsReferencePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ShippedMovieFrame, testing::Values(25, 181, 420, 700));
+
+// The movie playing on a stage of its own, fitted by height and centred as the player fits it, drawn
+// after every step by a frame renderer of the given threading and layer keeping.
+class PlayedMovie {
+public:
+    PlayedMovie(const view::utils::AssetLibraryPtr& library, int width, int height,
+                const view::render::FrameThreading& threading, view::render::LayerKeeping keeping)
+        : stage_(view::display::Stage::create(std::make_shared<core::app::ManualClock>(), width, height)),
+          renderer_(threading, keeping) {
+        const double scale = height / double(HEIGHT);
+        const auto fitted = view::display::Sprite::create();
+        fitted->setScaleX(scale);
+        fitted->setScaleY(scale);
+        fitted->setX((width - WIDTH * scale) / 2);
+        stage_->addChild(fitted);
+        clip_ = render_tool::rootClip(*library);
+        fitted->addChild(clip_);
+        clip_->gotoAndPlay(core::Value(1));
+    }
+
+    cairo_surface_t* drawNext() {
+        if (drawn_++ > 0) stage_->step(FRAME_STEP_MS);
+        renderer_.render(*stage_, view::render::stageFrameSetup(*stage_, 1));
+        cairo_surface_flush(renderer_.surface());
+        return renderer_.surface();
+    }
+    int currentFrame() const { return clip_->currentFrame(); }
+
+private:
+    static constexpr std::int64_t FRAME_STEP_MS = 33;
+    std::shared_ptr<view::display::Stage> stage_;
+    std::shared_ptr<view::display::MovieClip> clip_;
+    view::render::FrameRenderer renderer_;
+    int drawn_ = 0;
+};
+
+// Played as the player plays it, wider than the design so that the iris's edge shows, every frame drawn
+// in bands by four threads with layer images kept from frame to frame is the frame one thread draws
+// whole and afresh: layers filtered only where a band needs them see all they spread into it. Cairo
+// rounds a fill cut at a band's edge by a level now and then, so a row may be off by one.
+TEST(ShippedMovie, FramesDrawnInBandsWithKeptLayersEqualFramesDrawnWhole) {
+    const auto library = render_tool::openBundle(MOVIE);
+    constexpr int PLAYED_WIDTH = 360;
+    constexpr int PLAYED_HEIGHT = 200;
+    PlayedMovie banded(library, PLAYED_WIDTH, PLAYED_HEIGHT, {4, 0}, view::render::LayerKeeping::On);
+    PlayedMovie whole(library, PLAYED_WIDTH, PLAYED_HEIGHT, {1, 0}, view::render::LayerKeeping::Off);
+    for (int step = 0; step < MOVIE_FRAMES; ++step) {
+        cairo_surface_t* bandedFrame = banded.drawNext();
+        cairo_surface_t* wholeFrame = whole.drawNext();
+        ASSERT_EQ(banded.currentFrame(), whole.currentFrame());
+        const auto comparison = view::render::testing::compareImages(bandedFrame, wholeFrame, 0, "");
+        ASSERT_LE(comparison.largestDifference, 1) << "frame " << whole.currentFrame();
+        ASSERT_LE(comparison.pixelsOverTolerance, PLAYED_WIDTH) << "frame " << whole.currentFrame();
+    }
+}
 
 }  // namespace
 

@@ -279,6 +279,8 @@ bool CairoRenderer::beginLayer(const LayerEffects& effects) {
     layer.reach = place.reach;
     layer.pixels = pixelsOf(place.region);
     layer.region = place.region;
+    layer.drawn = place.drawn;
+    layer.whole = place.drawn == place.region;
     if (const cairo_status_t status = cairo_surface_status(layer.surface.get()); status != CAIRO_STATUS_SUCCESS) {
         reportLayerNotMade(*skippedFills_, place.region, cairo_status_to_string(status));
         leaveOpenLayersPartial();
@@ -298,7 +300,13 @@ CairoRenderer::LayerPlace CairoRenderer::placeLayer(const LayerEffects& effects,
     const FilterMargins reach = layers_.empty() ? margins : spreadFurther(layers_.back().reach, margins);
     const geom::Rectangle frame{0, 0, double(cairo_image_surface_get_width(surface_.get())),
                                 double(cairo_image_surface_get_height(surface_.get()))};
-    return {reach, layerRegion(effects.bounds, visibleArea(), margins).intersected(grown(frame, reach))};
+    const geom::Rectangle region =
+        layerRegion(effects.bounds, visibleArea(), margins).intersected(grown(frame, reach));
+    // Inside a layer drawn whole, every layer is drawn whole.
+    const bool insideWhole = std::ranges::any_of(layers_, [](const OpenLayer& layer) { return layer.whole; });
+    if (effects.extent == LayerExtent::Visible || !area_ || insideWhole) return {reach, region, region};
+    const geom::Rectangle part{double(area_->x), double(area_->y), double(area_->width), double(area_->height)};
+    return {reach, region, region.intersected(wholePixelsAround(grown(part, reach)))};
 }
 
 void CairoRenderer::leaveOpenLayersPartial() {
@@ -423,7 +431,9 @@ void CairoRenderer::compositeLayerImage(cairo_surface_t* image, const LayerEffec
 bool CairoRenderer::applyLayerEffects(const OpenLayer& layer) {
     cairo_surface_t* pixels = layer.surface.get();
     try {
-        applyFilters(pixels, layer.effects.filters, filterSpace_, filterWorkspace_);
+        applyFilters(pixels, layer.effects.filters, filterSpace_, filterWorkspace_,
+                     {static_cast<int>(layer.drawn.x - layer.region.x), static_cast<int>(layer.drawn.y - layer.region.y),
+                      static_cast<int>(layer.drawn.width), static_cast<int>(layer.drawn.height)});
         return true;
     } catch (const std::exception& error) {
         filterWorkspace_ = {};

@@ -141,6 +141,11 @@ private:
         FilterMargins reach;
         std::int64_t pixels = 0;
         geom::Rectangle region;
+        // What of the region is filtered: all of it, or what the part of the frame being drawn needs.
+        // The content is drawn over all of the region all the same: cairo's pixels may differ by a level
+        // where a fill is clipped or its image placed elsewhere, and a frame drawn in parts would then
+        // differ from one drawn whole.
+        geom::Rectangle drawn;
         // What it and the layers inside it cost, as a kept image of it is counted.
         std::int64_t workInside = 0;
         std::int64_t openInside = 0;
@@ -151,6 +156,7 @@ private:
     struct LayerPlace {
         FilterMargins reach;
         geom::Rectangle region;
+        geom::Rectangle drawn;
     };
     LayerPlace placeLayer(const LayerEffects& effects, std::span<const filters::BitmapFilter> applied) const;
     // Whether a layer over `region` may be had now; warns once when it may not.

@@ -99,9 +99,14 @@ void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, 
         return;
     }
     const RenderState& state = stack.top();
-    const LayerEffects effects{object.blendMode(), object.filters(), state.colorTransform,
-                               layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_})};
     const std::optional<KeptLayer> kept = keptLayerOf(object, state.matrix);
+    // A layer's content passed over where the frame is not drawn is not all there. One that changed in
+    // this frame is likely to change in the next: its image is drawn only where this part of the frame
+    // needs it, and not kept.
+    const bool keepable = kept && !object.changeMarkedBelow() && !holdsMasks(object);
+    const LayerEffects effects{object.blendMode(), object.filters(), state.colorTransform,
+                               layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_}),
+                               keepable ? LayerExtent::Visible : LayerExtent::DrawnPart};
     if (kept && renderer_.drawKeptLayer(effects, *kept)) return;
     const LayerScope layer(renderer_, effects);
     if (!layer.begun()) {
@@ -111,9 +116,7 @@ void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, 
     TransformStack::LayerScope inside(stack);
     const std::size_t passedOverBefore = passedOver();
     renderOwnAndChildren(object, stack);
-    // A layer's content passed over where the frame is not drawn is not all there. One that changed in
-    // this frame is likely to change in the next: copying its image would be spent in vain.
-    if (kept && !object.changeMarkedBelow() && passedOver() == passedOverBefore && !holdsMasks(object)) renderer_.keepLayer(*kept);
+    if (keepable && passedOver() == passedOverBefore) renderer_.keepLayer(*kept);
 }
 
 std::optional<KeptLayer> DisplayListWalker::keptLayerOf(const display::DisplayObject& object,

@@ -134,13 +134,14 @@ bool isFinite(const geom::Rectangle& rectangle) {
            std::isfinite(rectangle.height);
 }
 
+}  // namespace
+
 geom::Rectangle wholePixelsAround(const geom::Rectangle& rectangle) {
+    if (rectangle.isEmpty()) return {};
     const double left = std::floor(rectangle.left());
     const double top = std::floor(rectangle.top());
     return {left, top, std::ceil(rectangle.right()) - left, std::ceil(rectangle.bottom()) - top};
 }
-
-}  // namespace
 
 geom::Rectangle layerRegion(const std::optional<geom::Rectangle>& content, const geom::Rectangle& visible,
                             const FilterMargins& margins) {

@@ -60,6 +60,8 @@ FilterMargins filterMargins(std::span<const filters::BitmapFilter> filters, cons
 // (1024 frame pixels), whether the filters are one object's or those of layers nested in one another.
 FilterMargins spreadFurther(const FilterMargins& first, const FilterMargins& second);
 geom::Rectangle grown(const geom::Rectangle& rectangle, const FilterMargins& margins);
+// The smallest rectangle of whole pixels holding the rectangle; empty for an empty one.
+geom::Rectangle wholePixelsAround(const geom::Rectangle& rectangle);
 
 // The whole-pixel rectangle an offscreen layer needs: its content (unknown: all that is visible) grown
 // by its filters' margins, cut to what is visible grown by the same margins, since nothing farther can

@@ -129,8 +129,17 @@ void applyFilter(const PixelPlane& plane, const filters::BitmapFilter& filter, c
 
 void applyFilters(cairo_surface_t* imageSurface, std::span<const filters::BitmapFilter> filters,
                   const FilterSpace& space, FilterWorkspace& workspace) {
-    const PixelPlane plane = pixelPlane(imageSurface);
-    if (plane.isEmpty() || plane.channels != 4) return;
+    applyFilters(imageSurface, filters, space, workspace,
+                 {0, 0, cairo_image_surface_get_width(imageSurface), cairo_image_surface_get_height(imageSurface)});
+}
+
+void applyFilters(cairo_surface_t* imageSurface, std::span<const filters::BitmapFilter> filters,
+                  const FilterSpace& space, FilterWorkspace& workspace, const PixelRectangle& part) {
+    const PixelPlane image = pixelPlane(imageSurface);
+    if (image.isEmpty() || image.channels != 4) return;
+    const PixelRectangle cut = intersection(part, {0, 0, image.width, image.height});
+    if (isEmpty(cut)) return;
+    const PixelPlane plane{image.row(cut.y) + std::ptrdiff_t{cut.x} * 4, cut.width, cut.height, image.stride, 4};
     for (const filters::BitmapFilter& filter : filters) applyFilter(plane, filter, space, workspace);
     cairo_surface_mark_dirty(imageSurface);
 }

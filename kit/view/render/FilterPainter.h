@@ -9,6 +9,7 @@
 #include "kit/view/filters/BitmapFilter.h"
 #include "kit/view/render/Blur.h"
 #include "kit/view/render/FilterGeometry.h"
+#include "kit/view/render/PixelRectangle.h"
 
 namespace view::render {
 
@@ -24,5 +25,9 @@ struct FilterWorkspace {
 // must leave room around its content for the filters' margins: what a filter spreads past its edge is lost.
 void applyFilters(cairo_surface_t* imageSurface, std::span<const filters::BitmapFilter> filters,
                   const FilterSpace& space, FilterWorkspace& workspace);
+// The same on the part of the image that holds all there is to filter (image pixels, cut to the image);
+// the rest is neither read nor written.
+void applyFilters(cairo_surface_t* imageSurface, std::span<const filters::BitmapFilter> filters,
+                  const FilterSpace& space, FilterWorkspace& workspace, const PixelRectangle& part);
 
 }  // namespace view::render

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/view/render/FilterGeometry.h"
+
 namespace view::render {
 
 namespace {
@@ -17,12 +19,6 @@ geom::Rectangle intersection(const geom::Rectangle& first, const std::optional<g
     return {left, top, right - left, bottom - top};
 }
 
-geom::Rectangle wholePixelsAround(const geom::Rectangle& rectangle) {
-    if (rectangle.isEmpty()) return {};
-    const double left = std::floor(rectangle.left());
-    const double top = std::floor(rectangle.top());
-    return {left, top, std::ceil(rectangle.right()) - left, std::ceil(rectangle.bottom()) - top};
-}
 
 }  // namespace
 

@@ -40,6 +40,12 @@ struct FrameSetup {
     friend bool operator==(const FrameSetup&, const FrameSetup&) = default;
 };
 
+// How much of a layer's image is drawn. All that can show, so that the image can be kept and
+// composited in a later frame drawn in other parts; or only what the part of the frame being drawn
+// needs: that part grown by the reach of the layer's filters and those of the layers around it, so
+// that threads drawing a frame in bands (and frames drawn where they changed) filter each pixel once.
+enum class LayerExtent { Visible, DrawnPart };
+
 // What an offscreen layer does to its content when it is composited.
 struct LayerEffects {
     display::BlendMode blendMode;
@@ -48,6 +54,7 @@ struct LayerEffects {
     geom::ColorTransform colorTransform;
     // Where the layer's content lies in frame pixels, before its own filters spread it; none: anywhere.
     std::optional<geom::Rectangle> bounds;
+    LayerExtent extent = LayerExtent::Visible;
 };
 
 // The object a layer draws, as it stands now, for keeping the layer's image from frame to frame.
