@@ -216,7 +216,7 @@ std::uint32_t blendPixel(Mode mode, std::uint32_t source, std::uint32_t backdrop
 namespace {
 
 // The alpha a layer is painted with when its colour transform is that alpha alone; nullopt when its
-// pixels must be transformed (our own blend loops take no paint alpha).
+// pixels must be transformed (subtract and invert take no paint alpha).
 std::optional<double> paintAlpha(const LayerLook& look) {
     const geom::ColorTransform& transform = look.colorTransform;
     if (!hasOperator(look.mode)) return transform.isIdentity() ? std::optional<double>(1) : std::nullopt;

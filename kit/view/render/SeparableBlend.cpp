@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define WITH_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#else
+#define WITH_AVX2_CLONE
+#endif
+
 namespace view::render {
 
 namespace {
@@ -156,7 +162,7 @@ struct Multiply {
 
 // One run of RUN pixels. The rows are distinct images, which lets the loop load and store whole vectors.
 template <typename Mode, bool Scaled>
-void blendRun(const Pixel* __restrict source, Pixel* __restrict backdrop, Channel paintAlpha) {
+[[gnu::always_inline]] inline void blendRun(const Pixel* __restrict source, Pixel* __restrict backdrop, Channel paintAlpha) {
     for (std::size_t index = 0; index < RUN; ++index) {
         const Pixel painted = Scaled ? scaled(source[index], paintAlpha) : source[index];
         backdrop[index] = Mode::pixel(painted, backdrop[index]);
@@ -165,7 +171,7 @@ void blendRun(const Pixel* __restrict source, Pixel* __restrict backdrop, Channe
 
 // Whole runs, then the pixels left over as one more run padded with transparent pixels.
 template <typename Mode, bool Scaled>
-void blendPixels(const Pixel* source, Pixel* backdrop, std::size_t count, Channel paintAlpha) {
+[[gnu::always_inline]] inline void blendPixels(const Pixel* source, Pixel* backdrop, std::size_t count, Channel paintAlpha) {
     std::size_t index = 0;
     for (; index + RUN <= count; index += RUN) blendRun<Mode, Scaled>(source + index, backdrop + index, paintAlpha);
     const std::size_t left = count - index;
@@ -178,9 +184,11 @@ void blendPixels(const Pixel* source, Pixel* backdrop, std::size_t count, Channe
     std::copy_n(backdropRun, left, backdrop + index);
 }
 
-// An alpha of 255 scales nothing, and most layers are painted with it: they skip the scaling.
+// An alpha of 255 scales nothing, and most layers are painted with it: they skip the scaling. On x86-64
+// each row loop is built twice, for AVX2 (twice the lanes) and for the baseline, and the first call
+// picks the one the processor runs.
 template <typename Mode>
-void blendRow(const Pixel* source, Pixel* backdrop, std::size_t count, Pixel paintAlpha) {
+WITH_AVX2_CLONE void blendRow(const Pixel* source, Pixel* backdrop, std::size_t count, Pixel paintAlpha) {
     if (paintAlpha >= FULL)
         blendPixels<Mode, false>(source, backdrop, count, FULL);
     else
