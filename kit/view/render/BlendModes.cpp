@@ -86,10 +86,9 @@ std::optional<std::vector<PixelRectangle>> exactClipRectangles(cairo_t* context,
         result.emplace();
         for (int index = 0; index < list->num_rectangles; ++index) {
             const cairo_rectangle_t& rectangle = list->rectangles[index];
-            const PixelRectangle cut =
-                intersection(pixelsAround(rectangle.x, rectangle.y, rectangle.x + rectangle.width,
-                                          rectangle.y + rectangle.height),
-                             within);
+            const PixelRectangle cut = intersection(
+                pixelsAround(rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height),
+                within);
             if (!isEmpty(cut)) result->push_back(cut);
         }
     }
@@ -150,8 +149,9 @@ template <typename BlendRow>
 void blendRows(const BlendImages& images, const std::vector<PixelRectangle>& parts, BlendRow blendRow) {
     for (const PixelRectangle& part : parts) {
         for (int y = part.y; y < part.y + part.height; ++y) {
-            const auto* source = reinterpret_cast<const std::uint32_t*>(images.layerPlane.row(y - images.layerPixels.y)) +
-                                 (part.x - images.layerPixels.x);
+            const auto* source =
+                reinterpret_cast<const std::uint32_t*>(images.layerPlane.row(y - images.layerPixels.y)) +
+                (part.x - images.layerPixels.x);
             auto* backdrop = reinterpret_cast<std::uint32_t*>(images.targetPlane.row(y - images.targetPixels.y)) +
                              (part.x - images.targetPixels.x);
             blendRow(source, backdrop, static_cast<std::size_t>(part.width));
@@ -183,9 +183,10 @@ bool blendSeparableRows(cairo_t* context, cairo_surface_t* layer, Mode mode, dou
     const std::uint32_t factor = paintAlphaFactor(alpha);
     // A paint this faint leaves every backdrop pixel as it was.
     if (factor == 0) return true;
-    blendRows(*images, *parts, [blendRow, factor](const std::uint32_t* source, std::uint32_t* backdrop, std::size_t count) {
-        blendRow(source, backdrop, count, factor);
-    });
+    blendRows(*images, *parts,
+              [blendRow, factor](const std::uint32_t* source, std::uint32_t* backdrop, std::size_t count) {
+                  blendRow(source, backdrop, count, factor);
+              });
     return true;
 }
 

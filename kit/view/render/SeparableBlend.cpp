@@ -70,7 +70,8 @@ inline Pixel scaled(Pixel pixel, Channel alpha) {
 // without branches (selects and min/max), so a run of pixels becomes vector code.
 struct Screen {
     static Channel blend(Channel backdrop, Channel backdropAlpha, Channel source, Channel sourceAlpha) {
-        return difference(sum(product(source, backdropAlpha), product(backdrop, sourceAlpha)), product(source, backdrop));
+        return difference(sum(product(source, backdropAlpha), product(backdrop, sourceAlpha)),
+                          product(source, backdrop));
     }
 };
 
@@ -130,8 +131,8 @@ struct Separable {
     [[gnu::always_inline]] static Pixel pixel(Pixel source, Pixel backdrop) {
         const Channel sourceAlpha = channelOf(source, 24);
         const Channel backdropAlpha = channelOf(backdrop, 24);
-        const Channel alpha =
-            divideBy255(difference(product(FULL, sum(sourceAlpha, backdropAlpha)), product(sourceAlpha, backdropAlpha)));
+        const Channel alpha = divideBy255(
+            difference(product(FULL, sum(sourceAlpha, backdropAlpha)), product(sourceAlpha, backdropAlpha)));
         return pixelOf(alpha, channel(source, backdrop, sourceAlpha, backdropAlpha, 16),
                        channel(source, backdrop, sourceAlpha, backdropAlpha, 8),
                        channel(source, backdrop, sourceAlpha, backdropAlpha, 0));
@@ -160,39 +161,44 @@ struct Multiply {
     }
 };
 
+// Whether the source pixels are first scaled by the paint alpha.
+enum class Scaling { None, ByPaintAlpha };
+
 // One run of RUN pixels. The rows are distinct images, which lets the loop load and store whole vectors.
-template <typename Mode, bool Scaled>
-[[gnu::always_inline]] inline void blendRun(const Pixel* __restrict source, Pixel* __restrict backdrop, Channel paintAlpha) {
+template <typename Mode, Scaling scaling>
+[[gnu::always_inline]] inline void blendRun(const Pixel* __restrict source, Pixel* __restrict backdrop,
+                                            Channel paintAlpha) {
     for (std::size_t index = 0; index < RUN; ++index) {
-        const Pixel painted = Scaled ? scaled(source[index], paintAlpha) : source[index];
+        const Pixel painted = scaling == Scaling::ByPaintAlpha ? scaled(source[index], paintAlpha) : source[index];
         backdrop[index] = Mode::pixel(painted, backdrop[index]);
     }
 }
 
 // Whole runs, then the pixels left over as one more run padded with transparent pixels.
-template <typename Mode, bool Scaled>
-[[gnu::always_inline]] inline void blendPixels(const Pixel* source, Pixel* backdrop, std::size_t count, Channel paintAlpha) {
+template <typename Mode, Scaling scaling>
+[[gnu::always_inline]] inline void blendPixels(const Pixel* source, Pixel* backdrop, std::size_t count,
+                                               Channel paintAlpha) {
     std::size_t index = 0;
-    for (; index + RUN <= count; index += RUN) blendRun<Mode, Scaled>(source + index, backdrop + index, paintAlpha);
+    for (; index + RUN <= count; index += RUN) blendRun<Mode, scaling>(source + index, backdrop + index, paintAlpha);
     const std::size_t left = count - index;
     if (left == 0) return;
     Pixel sourceRun[RUN] = {};
     Pixel backdropRun[RUN] = {};
     std::copy_n(source + index, left, sourceRun);
     std::copy_n(backdrop + index, left, backdropRun);
-    blendRun<Mode, Scaled>(sourceRun, backdropRun, paintAlpha);
+    blendRun<Mode, scaling>(sourceRun, backdropRun, paintAlpha);
     std::copy_n(backdropRun, left, backdrop + index);
 }
 
 // An alpha of 255 scales nothing, and most layers are painted with it: they skip the scaling. On x86-64
-// each row loop is built twice, for AVX2 (twice the lanes) and for the baseline, and the first call
-// picks the one the processor runs.
+// each row loop is built twice, for AVX2 (twice the lanes) and for the baseline, and the program picks
+// the one the processor runs when it loads.
 template <typename Mode>
 WITH_AVX2_CLONE void blendRow(const Pixel* source, Pixel* backdrop, std::size_t count, Pixel paintAlpha) {
     if (paintAlpha >= FULL)
-        blendPixels<Mode, false>(source, backdrop, count, FULL);
+        blendPixels<Mode, Scaling::None>(source, backdrop, count, FULL);
     else
-        blendPixels<Mode, true>(source, backdrop, count, static_cast<Channel>(paintAlpha));
+        blendPixels<Mode, Scaling::ByPaintAlpha>(source, backdrop, count, static_cast<Channel>(paintAlpha));
 }
 
 }  // namespace

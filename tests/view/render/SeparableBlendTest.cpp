@@ -17,8 +17,8 @@ namespace {
 using display::BlendMode;
 using testing::pixelText;
 
-constexpr BlendMode SEPARABLE_MODES[] = {BlendMode::Multiply, BlendMode::Screen,    BlendMode::Overlay,
-                                         BlendMode::Darken,   BlendMode::Lighten,   BlendMode::Difference,
+constexpr BlendMode SEPARABLE_MODES[] = {BlendMode::Multiply, BlendMode::Screen,  BlendMode::Overlay,
+                                         BlendMode::Darken,   BlendMode::Lighten, BlendMode::Difference,
                                          BlendMode::Hardlight};
 
 cairo_operator_t cairoOperator(BlendMode mode) {
@@ -134,8 +134,8 @@ std::string firstDifference(const PixelPairs& pairs, const std::vector<std::uint
                             const std::vector<std::uint32_t>& cairos) {
     for (std::size_t index = 0; index < ours.size(); ++index) {
         if (ours[index] == cairos[index]) continue;
-        return "source " + pixelText(pairs.sources[index]) + " over " + pixelText(pairs.backdrops[index]) +
-               ": ours " + pixelText(ours[index]) + ", cairo's " + pixelText(cairos[index]);
+        return "source " + pixelText(pairs.sources[index]) + " over " + pixelText(pairs.backdrops[index]) + ": ours " +
+               pixelText(ours[index]) + ", cairo's " + pixelText(cairos[index]);
     }
     return "";
 }
@@ -153,8 +153,8 @@ TEST(SeparableBlendTest, EveryModeMatchesCairosOperatorByteForByte) {
     const PixelPairs pairs = allPairs(testPixels(300));
     for (const BlendMode mode : SEPARABLE_MODES) {
         for (const double alpha : {1.0, 0.5, 0.3, 0.75, 0.1, 0.02}) {
-            const std::string difference = firstDifference(pairs, blendedByOurRows(mode, pairs, alpha),
-                                                           blendedByCairo(mode, pairs, alpha));
+            const std::string difference =
+                firstDifference(pairs, blendedByOurRows(mode, pairs, alpha), blendedByCairo(mode, pairs, alpha));
             EXPECT_EQ(difference, "") << mode.toString() << " with alpha " << alpha;
         }
     }
@@ -171,8 +171,8 @@ TEST(SeparableBlendTest, PaintAlphaScalesTheSourceAsCairosDoes) {
     const PixelPairs pairs = allPairs(testPixels(10));
     for (const double alpha : alphas) {
         for (const BlendMode mode : {BlendMode::Multiply, BlendMode::Screen}) {
-            const std::string difference = firstDifference(pairs, blendedByOurRows(mode, pairs, alpha),
-                                                           blendedByCairo(mode, pairs, alpha));
+            const std::string difference =
+                firstDifference(pairs, blendedByOurRows(mode, pairs, alpha), blendedByCairo(mode, pairs, alpha));
             ASSERT_EQ(difference, "") << mode.toString() << " with alpha " << alpha;
         }
     }
