@@ -10,6 +10,7 @@
 #include "kit/view/render/PixelColorTransform.h"
 #include "kit/view/render/PixelPlane.h"
 #include "kit/view/render/PixelRectangle.h"
+#include "kit/view/render/SeparableBlend.h"
 
 namespace view::render {
 
@@ -67,32 +68,44 @@ std::uint32_t invertChannel(std::uint32_t backdrop, std::uint32_t sourceAlpha, s
            255;
 }
 
+// The whole pixels a rectangle touches.
+PixelRectangle pixelsAround(double left, double top, double right, double bottom) {
+    const int x = static_cast<int>(std::floor(left));
+    const int y = static_cast<int>(std::floor(top));
+    return {x, y, static_cast<int>(std::ceil(right)) - x, static_cast<int>(std::ceil(bottom)) - y};
+}
+
 // The rectangles of the context's clip in frame pixels (its user space without a matrix), each cut to
-// `within`. A clip that is no set of rectangles counts by its extents.
-std::vector<PixelRectangle> clipRectangles(cairo_t* context, const PixelRectangle& within) {
+// `within`; none when the clip is no set of whole-pixel rectangles.
+std::optional<std::vector<PixelRectangle>> exactClipRectangles(cairo_t* context, const PixelRectangle& within) {
     SavedState saved(context);
     cairo_identity_matrix(context);
-    std::vector<PixelRectangle> result;
-    const auto add = [&](double left, double top, double right, double bottom) {
-        const int x = static_cast<int>(std::floor(left));
-        const int y = static_cast<int>(std::floor(top));
-        const PixelRectangle rectangle{x, y, static_cast<int>(std::ceil(right)) - x, static_cast<int>(std::ceil(bottom)) - y};
-        const PixelRectangle cut = intersection(rectangle, within);
-        if (!isEmpty(cut)) result.push_back(cut);
-    };
     cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(context);
+    std::optional<std::vector<PixelRectangle>> result;
     if (list->status == CAIRO_STATUS_SUCCESS) {
+        result.emplace();
         for (int index = 0; index < list->num_rectangles; ++index) {
             const cairo_rectangle_t& rectangle = list->rectangles[index];
-            add(rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height);
+            const PixelRectangle cut = intersection(
+                pixelsAround(rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height),
+                within);
+            if (!isEmpty(cut)) result->push_back(cut);
         }
-    } else {
-        double left = 0, top = 0, right = 0, bottom = 0;
-        cairo_clip_extents(context, &left, &top, &right, &bottom);
-        add(left, top, right, bottom);
     }
     cairo_rectangle_list_destroy(list);
     return result;
+}
+
+// The clip's rectangles as above; a clip that is no set of rectangles counts by its extents.
+std::vector<PixelRectangle> clipRectangles(cairo_t* context, const PixelRectangle& within) {
+    if (std::optional<std::vector<PixelRectangle>> exact = exactClipRectangles(context, within)) return *exact;
+    SavedState saved(context);
+    cairo_identity_matrix(context);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(context, &left, &top, &right, &bottom);
+    const PixelRectangle cut = intersection(pixelsAround(left, top, right, bottom), within);
+    if (isEmpty(cut)) return {};
+    return {cut};
 }
 
 // Where an image's pixels lie in frame pixels, by its device offset.
@@ -103,25 +116,78 @@ PixelRectangle framePixelsOf(cairo_surface_t* image) {
             cairo_image_surface_get_height(image)};
 }
 
-// Blends the layer's pixels into the target's where both are and the clip lets them, in the frame
-// pixels they share: a damaged or banded frame changes nothing outside its part.
-void blendPixels(cairo_t* context, cairo_surface_t* layer, Mode mode) {
+bool isWholePixelOffset(cairo_surface_t* image) {
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(image, &offsetX, &offsetY);
+    return offsetX == std::floor(offsetX) && offsetY == std::floor(offsetY);
+}
+
+// A layer and the context's target as ARGB32 pixels, each placed in frame pixels.
+struct BlendImages {
+    cairo_surface_t* target;
+    PixelPlane targetPlane;
+    PixelPlane layerPlane;
+    PixelRectangle targetPixels;
+    PixelRectangle layerPixels;
+
+    PixelRectangle shared() const { return intersection(targetPixels, layerPixels); }
+};
+
+// None unless both are ARGB32 images with pixels.
+std::optional<BlendImages> blendImages(cairo_t* context, cairo_surface_t* layer) {
     cairo_surface_t* target = cairo_get_group_target(context);
     const PixelPlane targetPlane = pixelPlane(target);
     const PixelPlane layerPlane = pixelPlane(layer);
-    if (targetPlane.isEmpty() || layerPlane.isEmpty() || targetPlane.channels != 4 || layerPlane.channels != 4) return;
-    const PixelRectangle targetPixels = framePixelsOf(target);
-    const PixelRectangle layerPixels = framePixelsOf(layer);
-    for (const PixelRectangle& part : clipRectangles(context, intersection(targetPixels, layerPixels))) {
+    if (targetPlane.isEmpty() || layerPlane.isEmpty() || targetPlane.channels != 4 || layerPlane.channels != 4)
+        return std::nullopt;
+    return BlendImages{target, targetPlane, layerPlane, framePixelsOf(target), framePixelsOf(layer)};
+}
+
+// Blends the layer's rows into the target's within `parts` (frame pixels both images hold) by
+// `blendRow(source, backdrop, count)`: a damaged or banded frame changes nothing outside its part.
+template <typename BlendRow>
+void blendRows(const BlendImages& images, const std::vector<PixelRectangle>& parts, BlendRow blendRow) {
+    for (const PixelRectangle& part : parts) {
         for (int y = part.y; y < part.y + part.height; ++y) {
             const auto* source =
-                reinterpret_cast<const std::uint32_t*>(layerPlane.row(y - layerPixels.y)) + (part.x - layerPixels.x);
-            auto* backdrop =
-                reinterpret_cast<std::uint32_t*>(targetPlane.row(y - targetPixels.y)) + (part.x - targetPixels.x);
-            for (int x = 0; x < part.width; ++x) backdrop[x] = blendPixel(mode, source[x], backdrop[x]);
+                reinterpret_cast<const std::uint32_t*>(images.layerPlane.row(y - images.layerPixels.y)) +
+                (part.x - images.layerPixels.x);
+            auto* backdrop = reinterpret_cast<std::uint32_t*>(images.targetPlane.row(y - images.targetPixels.y)) +
+                             (part.x - images.targetPixels.x);
+            blendRow(source, backdrop, static_cast<std::size_t>(part.width));
         }
     }
-    cairo_surface_mark_dirty(target);
+    cairo_surface_mark_dirty(images.target);
+}
+
+// Subtract and invert, pixel by pixel, within the clip's rectangles (or its extents).
+void blendPixels(cairo_t* context, cairo_surface_t* layer, Mode mode) {
+    const std::optional<BlendImages> images = blendImages(context, layer);
+    if (!images) return;
+    blendRows(*images, clipRectangles(context, images->shared()),
+              [mode](const std::uint32_t* source, std::uint32_t* backdrop, std::size_t count) {
+                  for (std::size_t x = 0; x < count; ++x) backdrop[x] = blendPixel(mode, source[x], backdrop[x]);
+              });
+}
+
+// The separable modes by our row loops, which give cairo's operator's bytes many times faster. They
+// need what cairo would composite without resampling: both images at whole frame pixels and a clip of
+// whole-pixel rectangles. Returns false, having changed nothing, where that is not so.
+bool blendSeparableRows(cairo_t* context, cairo_surface_t* layer, Mode mode, double alpha) {
+    const SeparableBlendRow blendRow = separableBlendRow(mode);
+    if (!blendRow || !isWholePixelOffset(layer) || !isWholePixelOffset(cairo_get_group_target(context))) return false;
+    const std::optional<BlendImages> images = blendImages(context, layer);
+    if (!images) return false;
+    const std::optional<std::vector<PixelRectangle>> parts = exactClipRectangles(context, images->shared());
+    if (!parts) return false;
+    const std::uint32_t factor = paintAlphaFactor(alpha);
+    // A paint this faint leaves every backdrop pixel as it was.
+    if (factor == 0) return true;
+    blendRows(*images, *parts,
+              [blendRow, factor](const std::uint32_t* source, std::uint32_t* backdrop, std::size_t count) {
+                  blendRow(source, backdrop, count, factor);
+              });
+    return true;
 }
 
 }  // namespace
@@ -151,7 +217,7 @@ std::uint32_t blendPixel(Mode mode, std::uint32_t source, std::uint32_t backdrop
 namespace {
 
 // The alpha a layer is painted with when its colour transform is that alpha alone; nullopt when its
-// pixels must be transformed (our own blend loops take no paint alpha).
+// pixels must be transformed (subtract and invert take no paint alpha).
 std::optional<double> paintAlpha(const LayerLook& look) {
     const geom::ColorTransform& transform = look.colorTransform;
     if (!hasOperator(look.mode)) return transform.isIdentity() ? std::optional<double>(1) : std::nullopt;
@@ -177,6 +243,7 @@ void compositeLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& l
         blendPixels(context, layer, mode);
         return;
     }
+    if (blendSeparableRows(context, layer, mode, alpha.value_or(1))) return;
     SavedState saved(context);
     // Operators that clear what the source does not cover (alpha) act within the layer's bounds only.
     double offsetX = 0, offsetY = 0;

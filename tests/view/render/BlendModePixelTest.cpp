@@ -127,11 +127,13 @@ TEST(BlendPixelTest, ALayerAppliesItsAlphaToItsChildrenAsAWhole) {
     EXPECT_LT(channels(overlapPixel(BlendMode::Normal))[1], 70);
 }
 
-// Subtract and invert are our own pixel loops, so they must keep to the clip as cairo's operators do:
-// a damaged frame redraws only around what moved, and a banded frame composites each band on its own.
-// Drawn either way, the frame equals the same frame drawn whole and afresh.
-TEST(BlendPixelTest, SubtractAndInvertKeepToTheDamageAndTheBands) {
-    for (const BlendMode mode : {BlendMode::Subtract, BlendMode::Invert}) {
+// Subtract, invert and the separable modes are our own pixel loops, so they must keep to the clip as
+// cairo's operators do: a damaged frame redraws only around what moved, and a banded frame composites
+// each band on its own. Drawn either way, the frame equals the same frame drawn whole and afresh.
+TEST(BlendPixelTest, OurBlendLoopsKeepToTheDamageAndTheBands) {
+    for (const BlendMode mode : {BlendMode::Subtract, BlendMode::Invert, BlendMode::Multiply, BlendMode::Screen,
+                                 BlendMode::Overlay, BlendMode::Darken, BlendMode::Lighten, BlendMode::Difference,
+                                 BlendMode::Hardlight}) {
         // Tall enough for the blended object to cross several bands.
         auto root = display::Sprite::create();
         auto below = square(0, 100, 0x406080);
