@@ -67,8 +67,11 @@ void fillWithPattern(cairo_t* context, cairo_pattern_t* pattern, const geom::Col
     cairo_paint_with_alpha(context, std::clamp(transform.alphaMultiplier, 0.0, 1.0));
 }
 
+// Radial fills are always painted from our own pixels: cairo's radial pattern costs several times as
+// much per pixel. Linear ones go through cairo's pattern wherever that is exact.
 void fillWithGradient(cairo_t* context, const display::Gradient& gradient, const PaintState& state) {
-    if (!gradientNeedsPixels(gradient, state.colorTransform)) {
+    const bool radial = gradient.type == display::GradientType::Radial;
+    if (!radial && !gradientNeedsPixels(gradient, state.colorTransform)) {
         cairo_pattern_t* pattern = state.cache->gradientPattern(gradient, state.colorTransform);
         if (!pattern || !canPaintSource(context, pattern, state)) return;
         cairo_set_source(context, pattern);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "kit/core/graphics/Rectangle.h"
 #include "kit/view/display/GraphicsStyles.h"
 #include "kit/view/geom/ColorTransform.h"
@@ -18,10 +20,21 @@ using PixelArea = core::graphics::Rectangle;
 // blend of the changed stops).
 bool gradientNeedsPixels(const display::Gradient& gradient, const geom::ColorTransform& transform);
 
-// The gradient's colours over `area`, each pixel sampled at its centre from the gradient's table (made
-// with the colour transform the fill is drawn with), as a premultiplied ARGB32 image whose pixel (0, 0)
-// is the area's top-left pixel. `gradientToDevice` maps the unit gradient square to device pixels. Null
-// when the gradient has no stops or the area is empty.
+// Rows of premultiplied ARGB32 pixels, `stride` bytes apart.
+struct PixelRows {
+    unsigned char* data;
+    std::ptrdiff_t stride;
+};
+
+// Writes the gradient's colours over `area` into `pixels`, whose first pixel is the area's top-left
+// one. Each pixel is sampled at its centre from the ramp of the gradient's table (made with the colour
+// transform the fill is drawn with); `gradientToDevice` maps the unit gradient square to device pixels.
+// Writes nothing and gives false when the gradient has no stops, the area is empty or the matrix cannot
+// be inverted.
+bool rasterizeGradient(const display::Gradient& gradient, const GradientTable& table,
+                       const geom::Matrix& gradientToDevice, const PixelArea& area, const PixelRows& pixels);
+
+// The same colours as a new image of the area's size; null where the above writes nothing.
 SurfaceHandle rasterizeGradient(const display::Gradient& gradient, const GradientTable& table,
                                 const geom::Matrix& gradientToDevice, const PixelArea& area);
 

@@ -1,6 +1,7 @@
 #include "kit/view/render/GradientTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "kit/view/render/PixelColorTransform.h"
@@ -65,10 +66,10 @@ public:
 
     const std::vector<BlendStop>& stops() const { return stops_; }
 
-    // The colour a share of the way from stop `from` to the next.
-    PremultipliedColor between(std::size_t from, double share) const {
+    // The colour a share of the way from stop `from` to stop `to`.
+    PremultipliedColor between(std::size_t from, std::size_t to, double share) const {
         const BlendStop& start = stops_[from];
-        const BlendStop& end = stops_[from + 1];
+        const BlendStop& end = stops_[to];
         std::array<double, 3> channels{};
         for (std::size_t index = 0; index < channels.size(); ++index)
             channels[index] = start.channels[index] + (end.channels[index] - start.channels[index]) * share;
@@ -113,13 +114,52 @@ GradientTable::GradientTable(const display::Gradient& gradient, const geom::Colo
         if (!(end > start)) continue;
         segments_.push_back({start, end, 1 / (end - start), samples_.size()});
         for (int sample = 0; sample < SEGMENT_SAMPLES; ++sample)
-            samples_.push_back(colors.between(stop, double(sample) / (SEGMENT_SAMPLES - 1)));
+            samples_.push_back(colors.between(stop, stop + 1, double(sample) / (SEGMENT_SAMPLES - 1)));
     }
+    // Repeated, the last stop blends into the first one of the next length.
+    seam_ = {last_, 1 + first_, 1 / (1 + first_ - last_), samples_.size()};
+    for (int sample = 0; sample < SEGMENT_SAMPLES; ++sample)
+        samples_.push_back(colors.between(stops.size() - 1, 0, double(sample) / (SEGMENT_SAMPLES - 1)));
     std::size_t segment = 0;
     for (int bucket = 0; bucket < BUCKETS; ++bucket) {
         while (segment + 1 < segments_.size() && segments_[segment].end <= double(bucket) / BUCKETS) ++segment;
         firstSegment_[bucket] = segment;
     }
+    ramp_.resize(rampCells());
+    const double cellWidth = 1.0 / double(ramp_.size());
+    for (std::size_t cell = 0; cell < ramp_.size(); ++cell) ramp_[cell] = pixelAt((double(cell) + 0.5) * cellWidth);
+    if (first_ > 0 || last_ < 1) {
+        repeatRamp_ = ramp_;
+        for (std::size_t cell = 0; cell < ramp_.size(); ++cell) {
+            const double position = (double(cell) + 0.5) * cellWidth;
+            if (position < first_) repeatRamp_[cell] = packed(sampled(seam_, position + 1));
+            if (position > last_) repeatRamp_[cell] = packed(sampled(seam_, position));
+        }
+    }
+}
+
+std::span<const std::uint32_t> GradientTable::ramp(display::SpreadMethod spreadMethod) const {
+    if (spreadMethod == display::SpreadMethod::Repeat && !repeatRamp_.empty()) return repeatRamp_;
+    return ramp_;
+}
+
+// Cells at least twice as many as the levels per unit of position where the colour changes fastest:
+// the nearest cell is then at most a quarter of a level away.
+std::size_t GradientTable::rampCells() const {
+    double steepest = 0;
+    std::vector<Segment> blended = segments_;
+    blended.push_back(seam_);
+    for (const Segment& segment : blended) {
+        const double samplesPerUnit = (SEGMENT_SAMPLES - 1) * segment.inverseLength;
+        for (int sample = 0; sample + 1 < SEGMENT_SAMPLES; ++sample) {
+            const PremultipliedColor& low = samples_[segment.firstSample + sample];
+            const PremultipliedColor& high = samples_[segment.firstSample + sample + 1];
+            for (std::size_t channel = 0; channel < low.size(); ++channel)
+                steepest = std::max(steepest, std::abs(double(high[channel]) - low[channel]) * samplesPerUnit);
+        }
+    }
+    const auto wanted = static_cast<std::size_t>(std::min(std::ceil(2 * steepest), double(MOST_RAMP_CELLS)));
+    return std::clamp(std::bit_ceil(std::max<std::size_t>(wanted, 1)), FEWEST_RAMP_CELLS, MOST_RAMP_CELLS);
 }
 
 std::uint32_t GradientTable::pixelAt(double position) const {
@@ -127,7 +167,10 @@ std::uint32_t GradientTable::pixelAt(double position) const {
     if (position >= last_ || segments_.empty()) return after_;
     std::size_t index = firstSegment_[std::min(static_cast<int>(position * BUCKETS), BUCKETS - 1)];
     while (index + 1 < segments_.size() && position > segments_[index].end) ++index;
-    const Segment& segment = segments_[index];
+    return packed(sampled(segments_[index], position));
+}
+
+GradientTable::PremultipliedColor GradientTable::sampled(const Segment& segment, double position) const {
     const double place =
         std::clamp((position - segment.start) * segment.inverseLength, 0.0, 1.0) * (SEGMENT_SAMPLES - 1);
     const int below = std::min(static_cast<int>(place), SEGMENT_SAMPLES - 2);
@@ -137,11 +180,12 @@ std::uint32_t GradientTable::pixelAt(double position) const {
     PremultipliedColor color{};
     for (std::size_t channel = 0; channel < color.size(); ++channel)
         color[channel] = low[channel] + (high[channel] - low[channel]) * share;
-    return packed(color);
+    return color;
 }
 
 std::size_t GradientTable::byteSize() const {
-    return sizeof(*this) + segments_.capacity() * sizeof(Segment) + samples_.capacity() * sizeof(PremultipliedColor);
+    return sizeof(*this) + segments_.capacity() * sizeof(Segment) + samples_.capacity() * sizeof(PremultipliedColor) +
+           (ramp_.capacity() + repeatRamp_.capacity()) * sizeof(std::uint32_t);
 }
 
 }  // namespace view::render

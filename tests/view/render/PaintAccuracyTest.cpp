@@ -101,8 +101,9 @@ TEST_P(GradientAccuracyTest, EveryColumnMatchesTheFormula) {
     EXPECT_LE(worst, TOLERANCE) << "at column " << worstColumn;
 }
 
-// Gradients that blend in sRGB and need no clamping go through cairo's patterns; the pixel path must
-// place every kind of them the same way.
+// Linear gradients that blend in sRGB and need no clamping go through cairo's patterns; the pixel path
+// must place them the same way. (Radial ones take the pixel path either way: GradientRasterTest holds
+// them against cairo's radial pattern directly.)
 TEST(GradientPixelPathTest, PlacesGradientsAsThePatternPathDoes) {
     const auto gradients = [](const geom::ColorTransform& colorTransform) {
         auto root = display::Sprite::create();

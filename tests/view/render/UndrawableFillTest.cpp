@@ -27,9 +27,9 @@ TEST(UndrawableFill, IsSkippedWithOneWarningAndTheFrameIsWritten) {
         void (*beginFill)(display::Graphics& graphics);
     };
     const Case cases[] = {
-        {"radial reflect gradient",
+        {"linear reflect gradient",
          [](display::Graphics& graphics) {
-             graphics.beginGradientFill(display::GradientType::Radial, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
+             graphics.beginGradientFill(display::GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
                                         HUGE_SKEW, display::SpreadMethod::Reflect);
          }},
         {"repeated bitmap",
@@ -65,6 +65,24 @@ TEST(UndrawableFill, IsSkippedWithOneWarningAndTheFrameIsWritten) {
         test_support::TemporaryDirectory directory;
         EXPECT_TRUE(renderer.writePng(directory.file("frame-0001.png"))) << test.label;
     }
+}
+
+// Radial gradients are painted from our own pixels, which know no fixed-point range: under the same
+// matrix every pixel lies far beyond the circle and shows the last stop.
+TEST(UndrawableFill, RadialGradientUnderAHugeSkewIsDrawn) {
+    auto shape = display::Shape::create();
+    shape->graphics()->beginGradientFill(display::GradientType::Radial, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
+                                         HUGE_SKEW, display::SpreadMethod::Pad);
+    shape->graphics()->drawRect(0, 0, 40, 40);
+    auto root = display::Sprite::create();
+    root->addChild(shape);
+
+    FrameRenderer renderer;
+    ::testing::internal::CaptureStdout();
+    renderer.render(*root, {40, 40, 0xFFFFFFFF, {}});
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(pixelAt(renderer.surface(), 2, 2), 0xFF0000FFu);
+    EXPECT_EQ(pixelAt(renderer.surface(), 37, 37), 0xFF0000FFu);
 }
 
 }  // namespace
