@@ -111,9 +111,11 @@ void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, 
     TransformStack::LayerScope inside(stack);
     const std::size_t passedOverBefore = passedOver();
     renderOwnAndChildren(object, stack);
-    // A layer's content passed over where the frame is not drawn is not all there. One that changed in
-    // this frame is likely to change in the next: copying its image would be spent in vain.
-    if (kept && !object.changeMarkedBelow() && passedOver() == passedOverBefore && !holdsMasks(object)) renderer_.keepLayer(*kept);
+    // A layer's content passed over where the frame is not drawn is not all there. One whose drawing
+    // changed in this frame is likely to change in the next: keeping its image would be spent in vain.
+    // One that only moved or changed colour is kept: its image holds neither.
+    if (kept && !object.drawingMarkedBelow() && passedOver() == passedOverBefore && !holdsMasks(object))
+        renderer_.keepLayer(*kept);
 }
 
 std::optional<KeptLayer> DisplayListWalker::keptLayerOf(const display::DisplayObject& object,
@@ -121,7 +123,7 @@ std::optional<KeptLayer> DisplayListWalker::keptLayerOf(const display::DisplayOb
     if (keeping_ == LayerKeeping::Off) return std::nullopt;
     std::weak_ptr<const display::DisplayObject> weak = object.weak_from_this();
     if (weak.expired()) return std::nullopt;
-    return KeptLayer{std::move(weak), object.markCount(), matrix};
+    return KeptLayer{std::move(weak), object.drawingMarkCount(), matrix};
 }
 
 std::size_t DisplayListWalker::passedOver() const {
