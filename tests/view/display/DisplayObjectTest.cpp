@@ -257,7 +257,9 @@ TEST(DisplayObjectTest, DrawingMarkCountLeavesOutTheObjectsOwnPlacementAndColour
         EXPECT_EQ(tree.object->drawingMarkCount() != drawingMarks, change.countsAsDrawing);
         EXPECT_EQ(tree.object->drawingMarkedBelow(), change.countsAsDrawing);
         // What the object shows of its place and colours is the parent's drawing.
-        if (tree.object->parent() == tree.parent) EXPECT_NE(tree.parent->drawingMarkCount(), parentDrawingMarks);
+        if (tree.object->parent() == tree.parent) {
+            EXPECT_NE(tree.parent->drawingMarkCount(), parentDrawingMarks);
+        }
     }
 }
 

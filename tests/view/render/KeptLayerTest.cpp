@@ -218,7 +218,9 @@ TEST(KeptLayerTest, WholeFramesWithKeptLayersEqualFreshFrames) {
         EXPECT_EQ(differingPixels(kept.surface(), fresh.surface()), 0);
         EXPECT_EQ(fresh.layerStatistics().layersReused, 0);
         if (step.change.target<decltype(&still)>()) reusedWhenStill += kept.layerStatistics().layersReused;
-        if (step.reusesLayers) EXPECT_GT(kept.layerStatistics().layersReused, 0);
+        if (step.reusesLayers) {
+            EXPECT_GT(kept.layerStatistics().layersReused, 0);
+        }
     }
     EXPECT_GT(reusedWhenStill, 0);
 }
