@@ -5,7 +5,8 @@
 //
 // Frame times are reported as counters: median_ms, p95_ms and p99_ms over the movie's frames; and the
 // processor time the frames took on all threads: cpu_ms_per_frame, and cores_at_30fps, how many cores
-// the movie keeps busy playing at 30 frames per second.
+// the movie keeps busy playing at 30 frames per second; and the layers drawn afresh and those composited
+// from an image kept from an earlier frame, per frame (a layer drawn in several bands counts in each).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <signal.h>
@@ -90,6 +91,7 @@ void ShippedMoviePlayed(benchmark::State& state, FrameSize size, std::size_t thr
     stage->addChild(fitted);
     std::vector<double> samples;
     double processorTime = 0;
+    view::render::CairoRenderer::LayerStatistics layers;
     for (auto _ : state) {
         const auto clip = render_tool::rootClip(*library);
         fitted->addChild(clip);
@@ -102,6 +104,7 @@ void ShippedMoviePlayed(benchmark::State& state, FrameSize size, std::size_t thr
             renderer.render(*stage, view::render::stageFrameSetup(*stage, 1));
             benchmark::DoNotOptimize(cairo_image_surface_get_data(renderer.surface()));
             samples.push_back(milliseconds(Clock::now() - start));
+            layers += renderer.layerStatistics();
         }
         processorTime += processMilliseconds() - processorStart;
         fitted->removeChild(clip);
@@ -109,6 +112,9 @@ void ShippedMoviePlayed(benchmark::State& state, FrameSize size, std::size_t thr
     const double processorPerFrame = processorTime / static_cast<double>(samples.size());
     state.counters["cpu_ms_per_frame"] = processorPerFrame;
     state.counters["cores_at_30fps"] = processorPerFrame / FRAME_BUDGET_MS;
+    const auto frames = static_cast<double>(samples.size());
+    state.counters["layers_drawn_per_frame"] = layers.layersDrawn / frames;
+    state.counters["layers_reused_per_frame"] = layers.layersReused / frames;
     reportPercentiles(state, std::move(samples));
 }
 

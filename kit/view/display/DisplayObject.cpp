@@ -42,13 +42,13 @@ DisplayObject::~DisplayObject() {
 void DisplayObject::setX(double x) {
     if (matrix_.tx == x) return;
     matrix_.tx = x;
-    markChanged();
+    markPlacementChanged();
 }
 
 void DisplayObject::setY(double y) {
     if (matrix_.ty == y) return;
     matrix_.ty = y;
-    markChanged();
+    markPlacementChanged();
 }
 
 void DisplayObject::setScaleX(double scaleX) {
@@ -75,7 +75,7 @@ void DisplayObject::rebuildLinearPart() {
     matrix_.b = sine * scaleX_;
     matrix_.c = -sine * scaleY_;
     matrix_.d = cosine * scaleY_;
-    markChanged();
+    markPlacementChanged();
 }
 
 void DisplayObject::setMatrix(const geom::Matrix& matrix) {
@@ -85,7 +85,7 @@ void DisplayObject::setMatrix(const geom::Matrix& matrix) {
     scaleY_ = std::hypot(matrix.c, matrix.d);
     if (matrix.a * matrix.d - matrix.b * matrix.c < 0) scaleY_ = -scaleY_;
     rotation_ = (matrix.a == 0 && matrix.b == 0) ? 0 : std::atan2(matrix.b, matrix.a) * 180 / std::numbers::pi;
-    markChanged();
+    markPlacementChanged();
 }
 
 double DisplayObject::width() const {
@@ -114,7 +114,7 @@ void DisplayObject::setAlpha(double alpha) {
     alpha = alpha >= 0 ? std::min(alpha, 1.0) : 0.0;  // NaN reads as 0
     if (colorTransform_.alphaMultiplier == alpha) return;
     colorTransform_.alphaMultiplier = alpha;
-    markChanged();
+    markPlacementChanged();
 }
 
 void DisplayObject::setVisible(bool visible) {
@@ -139,7 +139,7 @@ void DisplayObject::setTransform(const geom::Transform& transform) {
 void DisplayObject::setColorTransform(const geom::ColorTransform& colorTransform) {
     if (colorTransform_ == colorTransform) return;
     colorTransform_ = colorTransform;
-    markChanged();
+    markPlacementChanged();
 }
 
 geom::Matrix DisplayObject::concatenatedMatrix() const {
@@ -271,6 +271,7 @@ bool DisplayObject::changedSinceRender() const {
 void DisplayObject::markRendered() {
     changed_ = false;
     changeMarkedBelow_ = false;
+    drawingMarkedBelow_ = false;
     markedChildren_.clear();
     markContentRendered();
     if (mask_ && mask_->owner_.expired()) mask_->markRendered();
@@ -280,6 +281,7 @@ void DisplayObject::markRendered() {
 void DisplayObject::markChangesRendered() {
     changed_ = false;
     changeMarkedBelow_ = false;
+    drawingMarkedBelow_ = false;
     markContentRendered();
     if (mask_ && mask_->owner_.expired()) mask_->markRendered();
     const std::vector<std::weak_ptr<DisplayObject>> marked = std::move(markedChildren_);
@@ -290,8 +292,14 @@ void DisplayObject::markChangesRendered() {
     }
 }
 
-// A marked object is listed with the object showing it, which is marked in turn.
-void DisplayObject::markChangeBelow() {
+// A marked object is listed with the object showing it, which is marked in turn; for that object any
+// change of what it shows is one of its drawing. An object already marked for its placement still counts
+// a later change of its drawing.
+void DisplayObject::markChangeBelow(MarkedChange change) {
+    if (change == MarkedChange::Drawing && !drawingMarkedBelow_) {
+        drawingMarkedBelow_ = true;
+        ++drawingMarkCount_;
+    }
     if (changeMarkedBelow_) return;
     changeMarkedBelow_ = true;
     ++markCount_;
@@ -304,7 +312,7 @@ void DisplayObject::noteMarkedChild(DisplayObject& child) {
         pruneMarkedChildren();
     }
     markedChildren_.push_back(child.weak_from_this());
-    markChangeBelow();
+    markChangeBelow(MarkedChange::Drawing);
 }
 
 // A tree that is never drawn never clears its marks, while its children may come and go: entries for
@@ -343,6 +351,8 @@ void DisplayObject::setOwner(DisplayObject& object, const std::shared_ptr<Displa
     object.changed_ = true;
     object.changeMarkedBelow_ = true;
     ++object.markCount_;
+    object.drawingMarkedBelow_ = true;
+    ++object.drawingMarkCount_;
     if (owner) owner->noteMarkedChild(object);
 }
 

@@ -133,12 +133,25 @@ public:
     // Counts the times this object became marked. While it stays the same from one look to the next,
     // and the marks are cleared only right after each drawing, nothing here or below changed between.
     std::uint64_t markCount() const { return markCount_; }
+    // Whether a change was marked, since the marks were last cleared, in what this object's own layer
+    // image shows: anything but the object's own placement and colours (x, y, scale, rotation, matrix,
+    // alpha, colour transform), so its drawing, filters, blend mode, mask, visibility, child list, owner,
+    // and any change of an object it shows, its placement included.
+    bool drawingMarkedBelow() const { return drawingMarkedBelow_; }
+    // Counts the times this object became marked so. While it stays the same from one look to the next,
+    // and the marks are cleared only right after each drawing, the object's layer image (drawn at its
+    // matrix, before its colour transform) is what it was, wherever the object moved or however its
+    // colours changed.
+    std::uint64_t drawingMarkCount() const { return drawingMarkCount_; }
     // The objects shown here that were marked since the marks were cleared, each at least once; some
     // may have been removed since, or gone.
     const std::vector<std::weak_ptr<DisplayObject>>& markedChildren() const { return markedChildren_; }
     // Marks a change of this object's content or mask made elsewhere (its drawing, or a counted change
-    // found by changedItselfSinceRender()), so that markChangesRendered() reaches it.
-    void markContentChanged() { markChangeBelow(); }
+    // found by ownContentChangedSinceRender()), so that markChangesRendered() reaches it.
+    void markContentChanged() { markChangeBelow(MarkedChange::Drawing); }
+    // Whether this object's own drawing, picture or text changed since markRendered(), counted changes
+    // (bitmap pixels, a bitmap fill, a caret's blink) included.
+    bool ownContentChangedSinceRender() const { return contentChangedSinceRender(); }
     // markRendered() along the marked objects only: counted changes elsewhere stay counted.
     void markChangesRendered();
 
@@ -160,9 +173,10 @@ protected:
     virtual geom::Rectangle contentBounds() const { return {}; }
     virtual bool contentChangedSinceRender() const { return false; }
     virtual void markContentRendered() {}
+    // Marks a change of what this object shows (anything but its own placement and colours).
     void markChanged() {
         changed_ = true;
-        markChangeBelow();
+        markChangeBelow(MarkedChange::Drawing);
     }
 
     std::vector<std::shared_ptr<events::EventDispatcher>> propagationPath(const events::Event& event) const override;
@@ -185,8 +199,16 @@ private:
     friend class DisplayObjectContainer;
     friend class SimpleButton;
 
+    // What a marked change touches: only the object's own placement and colours, which its layer image
+    // does not hold, or what that image shows.
+    enum class MarkedChange { Placement, Drawing };
+
     void rebuildLinearPart();
-    void markChangeBelow();
+    void markPlacementChanged() {
+        changed_ = true;
+        markChangeBelow(MarkedChange::Placement);
+    }
+    void markChangeBelow(MarkedChange change);
     void noteMarkedChild(DisplayObject& child);
     void pruneMarkedChildren();
     // Enters or withdraws this object's frame-event listeners at a stage.
@@ -213,6 +235,8 @@ private:
     bool changed_ = true;
     bool changeMarkedBelow_ = true;
     std::uint64_t markCount_ = 0;
+    bool drawingMarkedBelow_ = true;
+    std::uint64_t drawingMarkCount_ = 0;
     std::vector<std::weak_ptr<DisplayObject>> markedChildren_;
 };
 

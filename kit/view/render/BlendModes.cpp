@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -227,18 +228,10 @@ std::optional<double> paintAlpha(const LayerLook& look) {
 
 }  // namespace
 
-void compositeLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& look, Backdrop backdrop) {
-    const Mode mode = look.mode;
-    const bool actsOnGroup = mode == Mode::Alpha || mode == Mode::Erase;
-    if (actsOnGroup && backdrop == Backdrop::Frame) return;
-    const std::optional<double> alpha = paintAlpha(look);
-    if (!alpha) {
-        // Only what the clip lets through is composited, so only that is transformed.
-        const PixelRectangle layerPixels = framePixelsOf(layer);
-        for (const PixelRectangle& part : clipRectangles(context, layerPixels))
-            transformPixels(layer, look.colorTransform,
-                            {part.x - layerPixels.x, part.y - layerPixels.y, part.width, part.height});
-    }
+namespace {
+
+// Paints a layer whose pixels are ready (transformed, or to take `alpha`) by the blend mode.
+void paintLayer(cairo_t* context, cairo_surface_t* layer, Mode mode, std::optional<double> alpha) {
     if (!hasOperator(mode)) {
         blendPixels(context, layer, mode);
         return;
@@ -258,6 +251,45 @@ void compositeLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& l
         cairo_paint_with_alpha(context, *alpha);
     else
         cairo_paint(context);
+}
+
+bool drawsNothing(const LayerLook& look, Backdrop backdrop) {
+    const bool actsOnGroup = look.mode == Mode::Alpha || look.mode == Mode::Erase;
+    return actsOnGroup && backdrop == Backdrop::Frame;
+}
+
+// The parts of the layer's own pixels that the context's clip lets through: only they are composited.
+std::vector<ImageArea> clippedAreas(cairo_t* context, cairo_surface_t* layer) {
+    const PixelRectangle layerPixels = framePixelsOf(layer);
+    std::vector<ImageArea> areas;
+    for (const PixelRectangle& part : clipRectangles(context, layerPixels))
+        areas.push_back({part.x - layerPixels.x, part.y - layerPixels.y, part.width, part.height});
+    return areas;
+}
+
+}  // namespace
+
+void compositeLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& look, Backdrop backdrop) {
+    if (drawsNothing(look, backdrop)) return;
+    const std::optional<double> alpha = paintAlpha(look);
+    if (!alpha) {
+        for (const ImageArea& area : clippedAreas(context, layer)) transformPixels(layer, look.colorTransform, area);
+    }
+    paintLayer(context, layer, look.mode, alpha);
+}
+
+void compositeKeptLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& look, Backdrop backdrop,
+                        ScratchImage& scratch) {
+    if (drawsNothing(look, backdrop)) return;
+    if (const std::optional<double> alpha = paintAlpha(look)) {
+        paintLayer(context, layer, look.mode, alpha);
+        return;
+    }
+    const SurfaceHandle transformed = scratch.imageLike(layer);
+    if (!transformed) throw std::bad_alloc();
+    for (const ImageArea& area : clippedAreas(context, layer))
+        transformPixelsInto(layer, transformed.get(), look.colorTransform, area);
+    paintLayer(context, transformed.get(), look.mode, std::nullopt);
 }
 
 }  // namespace view::render

@@ -4,6 +4,7 @@
 
 #include "kit/view/display/BlendMode.h"
 #include "kit/view/geom/ColorTransform.h"
+#include "kit/view/render/ScratchImage.h"
 
 namespace view::render {
 
@@ -22,6 +23,11 @@ struct LayerLook {
 // layer's pixels within the clip only. Alpha and erase act on the enclosing group; on the frame itself
 // they draw nothing, so no hole is ever cut into the picture.
 void compositeLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& look, Backdrop backdrop);
+// The same for a layer image kept for later frames, which is only read: a colour transform that changes
+// pixels transforms them from the image into `scratch`, in one pass within the clip, and that is
+// composited instead.
+void compositeKeptLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& look, Backdrop backdrop,
+                        ScratchImage& scratch);
 
 // The blend of one premultiplied ARGB32 source pixel over a backdrop pixel, for the modes cairo has no
 // operator for (subtract, invert); other modes give the backdrop unchanged.

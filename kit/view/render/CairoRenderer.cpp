@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <span>
 #include <string>
@@ -57,22 +56,6 @@ void copyPixels(cairo_t* context, cairo_surface_t* below, const geom::Rectangle&
     cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(context, below, 0, 0);
     cairo_paint(context);
-}
-
-// A copy of a layer's image placed over `region`, of the same size.
-SurfaceHandle copiedImage(cairo_surface_t* source, const geom::Rectangle& region) {
-    SurfaceHandle copy = layerSurface(region);
-    if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS) return {};
-    cairo_surface_flush(source);
-    const int stride = cairo_image_surface_get_stride(copy.get());
-    if (stride != cairo_image_surface_get_stride(source) ||
-        cairo_image_surface_get_height(copy.get()) != cairo_image_surface_get_height(source)) {
-        return {};
-    }
-    std::memcpy(cairo_image_surface_get_data(copy.get()), cairo_image_surface_get_data(source),
-                static_cast<std::size_t>(stride) * static_cast<std::size_t>(cairo_image_surface_get_height(source)));
-    cairo_surface_mark_dirty(copy.get());
-    return copy;
 }
 
 // How far `to` lies from `from` when it only moves it by whole pixels; none otherwise.
@@ -330,7 +313,7 @@ bool CairoRenderer::drawKeptLayer(const LayerEffects& effects, const KeptLayer& 
     const auto object = kept.object.lock();
     if (!object) return false;
     KeptLayers::Entry* entry = keptLayers_.find(object.get());
-    if (!entry || entry->object.lock() != object || entry->markCount != kept.markCount) return false;
+    if (!entry || entry->object.lock() != object || entry->drawingMarkCount != kept.drawingMarkCount) return false;
     const std::span<const filters::BitmapFilter> applied = appliedFilters(effects.filters);
     if (entry->stage != filterSpace_.stage || entry->blendMode != effects.blendMode ||
         !std::ranges::equal(entry->filters, applied)) {
@@ -341,13 +324,12 @@ bool CairoRenderer::drawKeptLayer(const LayerEffects& effects, const KeptLayer& 
     const LayerPlace place = placeLayer(effects, applied);
     const geom::Rectangle expected{entry->region.x + move->x, entry->region.y + move->y, entry->region.width,
                                    entry->region.height};
-    if (place.region != expected || place.region.isEmpty()) return false;
-    SurfaceHandle image = copiedImage(entry->image.get(), place.region);
-    if (!image || !fitsKeptLayer(*entry)) return false;
+    if (place.region != expected || place.region.isEmpty() || !fitsKeptLayer(*entry)) return false;
     entry->matrix = kept.matrix;
     entry->region = place.region;
+    cairo_surface_set_device_offset(entry->image.get(), -place.region.x, -place.region.y);
     countInsideOpenLayers(entry->work, entry->openPixels);
-    compositeLayerImage(image.get(), effects);
+    compositeLayerImage(entry->image.get(), effects, LayerImage::Kept);
     layerStatistics_.layersReused += 1;
     return true;
 }
@@ -392,32 +374,39 @@ void CairoRenderer::endLayer() {
     cairo_surface_flush(pixels);
     if (cairo_image_surface_get_width(pixels) <= 0 || cairo_image_surface_get_height(pixels) <= 0) return;
     const bool filtered = applyLayerEffects(layer);
-    if (filtered && layer.whole && layer.keep) keepImage(layer);
-    compositeLayerImage(pixels, layer.effects);
+    layerStatistics_.layersDrawn += 1;
+    if (filtered && layer.whole && layer.keep && keptLayers_.holds(pixels)) {
+        compositeLayerImage(pixels, layer.effects, LayerImage::Kept);
+        keepImage(std::move(layer));
+        return;
+    }
+    compositeLayerImage(pixels, layer.effects, LayerImage::Drawn);
 }
 
-// Compositing transforms the image's colours in place, so what is kept is a copy. A layer that
-// cannot be kept is drawn again in the next frame.
-void CairoRenderer::keepImage(const OpenLayer& layer) {
+// The layer's own image is kept: compositing it, now and later, leaves its pixels as they are. A layer
+// that cannot be kept is drawn again in the next frame.
+void CairoRenderer::keepImage(OpenLayer layer) {
     try {
         const auto object = layer.keep->object.lock();
         if (!object) return;
-        SurfaceHandle image = copiedImage(layer.surface.get(), layer.region);
-        if (!image) return;
-        keptLayers_.store(object.get(), {layer.keep->object, layer.keep->markCount, layer.keep->matrix,
+        keptLayers_.store(object.get(), {layer.keep->object, layer.keep->drawingMarkCount, layer.keep->matrix,
                                          filterSpace_.stage, layer.effects.blendMode, layer.effects.filters,
-                                         layer.region, std::move(image), layer.workInside, layer.openInside});
+                                         layer.region, std::move(layer.surface), layer.workInside, layer.openInside});
         layerStatistics_.layersKept += 1;
     } catch (const std::exception&) {
         return;
     }
 }
 
-void CairoRenderer::compositeLayerImage(cairo_surface_t* image, const LayerEffects& effects) {
+void CairoRenderer::compositeLayerImage(cairo_surface_t* image, const LayerEffects& effects, LayerImage kind) {
     // Masked content's image is a window onto the frame or layer below it, not a layer of its own.
     const Backdrop backdrop = layers_.empty() ? Backdrop::Frame : Backdrop::Group;
+    const LayerLook look{effects.blendMode, effects.colorTransform};
     try {
-        compositeLayer(context(), image, {effects.blendMode, effects.colorTransform}, backdrop);
+        if (kind == LayerImage::Kept)
+            compositeKeptLayer(context(), image, look, backdrop, scratchImage_);
+        else
+            compositeLayer(context(), image, look, backdrop);
     } catch (const std::exception& error) {
         skippedFills_->reportOnce("layer not composited", "Cannot composite a layer of " +
                                                               std::to_string(cairo_image_surface_get_width(image)) +

@@ -15,6 +15,7 @@
 #include "kit/view/render/MaskCoverages.h"
 #include "kit/view/render/PixelRectangle.h"
 #include "kit/view/render/Renderer.h"
+#include "kit/view/render/ScratchImage.h"
 #include "kit/view/render/TextFieldPainter.h"
 
 namespace view::render {
@@ -78,10 +79,18 @@ public:
     };
     const MaskStatistics& maskStatistics() const { return maskStatistics_; }
 
-    // What became of layer images in the last frame, for tests of keeping them.
+    // What became of layer images in the last frame, for tests and measures of keeping them.
     struct LayerStatistics {
+        int layersDrawn = 0;   // layers drawn and filtered afresh
         int layersKept = 0;    // filtered images kept for later frames
         int layersReused = 0;  // layers composited from an image kept earlier
+
+        LayerStatistics& operator+=(const LayerStatistics& other) {
+            layersDrawn += other.layersDrawn;
+            layersKept += other.layersKept;
+            layersReused += other.layersReused;
+            return *this;
+        }
     };
     const LayerStatistics& layerStatistics() const { return layerStatistics_; }
 
@@ -167,11 +176,16 @@ private:
     bool fitsKeptLayer(const KeptLayers::Entry& entry);
     // False when the filters could not be applied.
     bool applyLayerEffects(const OpenLayer& layer);
-    void keepImage(const OpenLayer& layer);
-    void compositeLayerImage(cairo_surface_t* image, const LayerEffects& effects);
+    // Keeps the image of a layer drawn whole, once it is composited.
+    void keepImage(OpenLayer layer);
+    // A layer image just drawn, which compositing may change, or one kept, which it leaves as it is.
+    enum class LayerImage { Drawn, Kept };
+    void compositeLayerImage(cairo_surface_t* image, const LayerEffects& effects, LayerImage kind);
     std::vector<OpenLayer> layers_;
     LayerBudget layerBudget_;
     KeptLayers keptLayers_;
+    // Where a kept image is colour transformed before it is composited.
+    ScratchImage scratchImage_;
     LayerStatistics layerStatistics_;
     FilterSpace filterSpace_;
     FilterWorkspace filterWorkspace_;

@@ -107,11 +107,15 @@ bool changesUnmarked(const display::DisplayObject& object) {
 
 void markCountedChangesBelow(display::DisplayObject& object);
 
-// Marks what changed unmarked in an object and its mask, so that it is marked rendered once drawn.
+// Marks what changed unmarked in an object and its mask, so that it is marked rendered once drawn. A
+// counted change is one of the object's drawing also when the object was marked already, for a move or a
+// colour change: its kept layer image is then out of date.
 void markCountedChanges(display::DisplayObject& object) {
     const auto& mask = object.mask();
     const bool maskChanged = mask && mask->changedSinceRender();
-    if (!object.changeMarkedBelow() && (maskChanged || object.changedItselfSinceRender())) object.markContentChanged();
+    const bool contentChanged = maskChanged || object.ownContentChangedSinceRender();
+    if (contentChanged || (!object.changeMarkedBelow() && object.changedItselfSinceRender()))
+        object.markContentChanged();
     if (maskChanged) markCountedChangesBelow(*mask);
 }
 

@@ -100,10 +100,11 @@ void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, 
     }
     const RenderState& state = stack.top();
     const std::optional<KeptLayer> kept = keptLayerOf(object, state.matrix);
-    // A layer's content passed over where the frame is not drawn is not all there. One that changed in
-    // this frame is likely to change in the next: its image is drawn only where this part of the frame
-    // needs it, and not kept.
-    const bool keepable = kept && !object.changeMarkedBelow() && !holdsMasks(object);
+    // A layer's content passed over where the frame is not drawn is not all there. One whose drawing
+    // changed in this frame is likely to change in the next: its image is filtered only where this part
+    // of the frame needs it, and not kept. One that only moved or changed colour is kept: its image
+    // holds neither.
+    const bool keepable = kept && !object.drawingMarkedBelow() && !holdsMasks(object);
     const LayerEffects effects{object.blendMode(), object.filters(), state.colorTransform,
                                layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_}),
                                keepable ? LayerExtent::Visible : LayerExtent::DrawnPart};
@@ -124,7 +125,7 @@ std::optional<KeptLayer> DisplayListWalker::keptLayerOf(const display::DisplayOb
     if (keeping_ == LayerKeeping::Off) return std::nullopt;
     std::weak_ptr<const display::DisplayObject> weak = object.weak_from_this();
     if (weak.expired()) return std::nullopt;
-    return KeptLayer{std::move(weak), object.markCount(), matrix};
+    return KeptLayer{std::move(weak), object.drawingMarkCount(), matrix};
 }
 
 std::size_t DisplayListWalker::passedOver() const {

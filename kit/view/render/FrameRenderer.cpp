@@ -48,6 +48,7 @@ FrameRenderer::~FrameRenderer() = default;
 
 bool FrameRenderer::render(display::DisplayObject& root, const FrameSetup& setup) {
     damage_.clear();
+    layerStatistics_ = {};
     const bool sameFrame = lastSetup_ == setup && lastRoot_ == &root && frame_;
     if (sameFrame && !root.changeMarkedBelow() && !tracker_.drawn().watched) return false;
     prepareFrame(setup);
@@ -80,17 +81,21 @@ void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& s
     const int width = cairo_image_surface_get_width(frame_.get());
     const int height = cairo_image_surface_get_height(frame_.get());
     const int stride = cairo_image_surface_get_stride(frame_.get());
+    // Each runner adds up the layer statistics of the parts it draws.
+    std::vector<CairoRenderer::LayerStatistics> runnerStatistics(runners);
     const auto drawPiece = [&](std::size_t runner, std::size_t index) {
         CairoRenderer& renderer = *renderers_[runner];
         renderer.drawInto(data, width, height, stride, pieces[index]);
         RegionCulling culling(tracker_.drawn(), pieces[index]);
         DisplayListWalker(renderer, &culling, keeping_).renderFrame(root, setup);
+        runnerStatistics[runner] += renderer.layerStatistics();
     };
     if (pieces.size() > 1 && threads_) {
         threads_->run(pieces.size(), drawPiece);
     } else {
         for (std::size_t index = 0; index < pieces.size(); ++index) drawPiece(0, index);
     }
+    for (const CairoRenderer::LayerStatistics& statistics : runnerStatistics) layerStatistics_ += statistics;
     // Once per frame, however many parts each renderer drew: what a frame used is kept for the next.
     for (const auto& renderer : renderers_) renderer->endFrameParts();
     sharedCache_->sweep();

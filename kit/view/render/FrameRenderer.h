@@ -44,6 +44,8 @@ public:
     const DamageRegion& damage() const { return damage_; }
 
     cairo_surface_t* surface() const { return frame_.get(); }
+    // What became of layer images in the last frame drawn, over all its parts.
+    const CairoRenderer::LayerStatistics& layerStatistics() const { return layerStatistics_; }
     // Writes the last frame with the kit's PNG writer (PngWriter.h); false when there is no frame or the
     // file cannot be written, and then no file of ours is left behind.
     bool writePng(const std::string& path) const;
@@ -64,6 +66,7 @@ private:
     // One renderer per thread, made when first needed.
     std::vector<std::unique_ptr<CairoRenderer>> renderers_;
     std::unique_ptr<RenderThreads> threads_;
+    CairoRenderer::LayerStatistics layerStatistics_;
     std::optional<FrameSetup> lastSetup_;
     const display::DisplayObject* lastRoot_ = nullptr;
 };

@@ -19,6 +19,10 @@ KeptLayers::Entry* KeptLayers::find(const display::DisplayObject* object) {
     return &found->second;
 }
 
+bool KeptLayers::holds(cairo_surface_t* image) const {
+    return bytesOf(image) <= mostBytes_;
+}
+
 void KeptLayers::store(const display::DisplayObject* object, Entry entry) {
     if (const auto found = entries_.find(object); found != entries_.end()) drop(found);
     const std::int64_t bytes = bytesOf(entry.image.get());

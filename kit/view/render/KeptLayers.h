@@ -28,7 +28,7 @@ public:
 
     struct Entry {
         std::weak_ptr<const display::DisplayObject> object;
-        std::uint64_t markCount = 0;
+        std::uint64_t drawingMarkCount = 0;
         geom::Matrix matrix;  // the object's concatenated matrix
         geom::Matrix stage;   // the frame's filter space
         display::BlendMode blendMode{};
@@ -44,6 +44,8 @@ public:
 
     // The entry kept for the object, marked used in this frame; null when there is none.
     Entry* find(const display::DisplayObject* object);
+    // Whether an image of this size may be kept at all.
+    bool holds(cairo_surface_t* image) const;
     // Keeps an entry in place of any the object had, making room by dropping the least recently used.
     void store(const display::DisplayObject* object, Entry entry);
     void endFrame();

@@ -92,25 +92,52 @@ std::uint32_t ColorTableTransform::transformed(std::uint32_t pixel) const {
            premultiplied(blue_[unpremultiplied[pixel & 0xFF]], newAlpha);
 }
 
-void ColorTableTransform::apply(std::uint32_t* pixels, std::size_t count) const {
-    for (std::size_t index = 0; index < count; ++index) pixels[index] = transformed(pixels[index]);
+void ColorTableTransform::apply(const std::uint32_t* source, std::uint32_t* target, std::size_t count) const {
+    for (std::size_t index = 0; index < count; ++index) target[index] = transformed(source[index]);
 }
+
+namespace {
+
+bool isArgbImage(cairo_surface_t* surface) {
+    return cairo_image_surface_get_data(surface) && cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+}
+
+// Transforms the rows of `area` (cut to the images, which are of one size) from `source` to `target`.
+void transformRows(cairo_surface_t* source, cairo_surface_t* target, const geom::ColorTransform& transform,
+                   const ImageArea& area) {
+    const int left = std::max(area.x, 0);
+    const int top = std::max(area.y, 0);
+    const int right = std::min(area.x + area.width, cairo_image_surface_get_width(source));
+    const int bottom = std::min(area.y + area.height, cairo_image_surface_get_height(source));
+    if (right <= left || bottom <= top) return;
+    const auto row = [](cairo_surface_t* image, int y) {
+        return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                std::ptrdiff_t{cairo_image_surface_get_stride(image)} * y);
+    };
+    const ColorTableTransform tables(transform);
+    for (int y = top; y < bottom; ++y)
+        tables.apply(row(source, y) + left, row(target, y) + left, static_cast<std::size_t>(right - left));
+    cairo_surface_mark_dirty(target);
+}
+
+}  // namespace
 
 void transformPixels(cairo_surface_t* imageSurface, const geom::ColorTransform& transform, const ImageArea& area) {
     cairo_surface_flush(imageSurface);
-    unsigned char* data = cairo_image_surface_get_data(imageSurface);
-    if (!data || cairo_image_surface_get_format(imageSurface) != CAIRO_FORMAT_ARGB32) return;
-    const int left = std::max(area.x, 0);
-    const int top = std::max(area.y, 0);
-    const int right = std::min(area.x + area.width, cairo_image_surface_get_width(imageSurface));
-    const int bottom = std::min(area.y + area.height, cairo_image_surface_get_height(imageSurface));
-    if (right <= left || bottom <= top) return;
-    const int stride = cairo_image_surface_get_stride(imageSurface);
-    const ColorTableTransform tables(transform);
-    for (int y = top; y < bottom; ++y)
-        tables.apply(reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{stride} * y) + left,
-                     static_cast<std::size_t>(right - left));
-    cairo_surface_mark_dirty(imageSurface);
+    if (!isArgbImage(imageSurface)) return;
+    transformRows(imageSurface, imageSurface, transform, area);
+}
+
+void transformPixelsInto(cairo_surface_t* source, cairo_surface_t* target, const geom::ColorTransform& transform,
+                         const ImageArea& area) {
+    cairo_surface_flush(source);
+    cairo_surface_flush(target);
+    if (!isArgbImage(source) || !isArgbImage(target) ||
+        cairo_image_surface_get_width(source) != cairo_image_surface_get_width(target) ||
+        cairo_image_surface_get_height(source) != cairo_image_surface_get_height(target)) {
+        return;
+    }
+    transformRows(source, target, transform, area);
 }
 
 }  // namespace view::render

@@ -30,7 +30,9 @@ class ColorTableTransform {
 public:
     explicit ColorTableTransform(const geom::ColorTransform& transform);
     // Transforms `count` pixels in place.
-    void apply(std::uint32_t* pixels, std::size_t count) const;
+    void apply(std::uint32_t* pixels, std::size_t count) const { apply(pixels, pixels, count); }
+    // Transforms `count` pixels of `source` into `target` (the same pixels, or ones apart from them).
+    void apply(const std::uint32_t* source, std::uint32_t* target, std::size_t count) const;
 
 private:
     using Table = std::array<std::uint8_t, 256>;
@@ -59,5 +61,9 @@ struct ImageArea {
 // Applies a colour transform in place to the pixels of a premultiplied ARGB32 image surface within
 // `area` (cut to the image).
 void transformPixels(cairo_surface_t* imageSurface, const geom::ColorTransform& transform, const ImageArea& area);
+// The same from the pixels of `source` to the same place in `target`, another ARGB32 image of its size;
+// `source` is left as it is.
+void transformPixelsInto(cairo_surface_t* source, cairo_surface_t* target, const geom::ColorTransform& transform,
+                         const ImageArea& area);
 
 }  // namespace view::render

@@ -60,8 +60,9 @@ struct LayerEffects {
 // The object a layer draws, as it stands now, for keeping the layer's image from frame to frame.
 struct KeptLayer {
     std::weak_ptr<const display::DisplayObject> object;
-    // The object's mark count (see DisplayObject::markCount()): while it stands, nothing in it changed.
-    std::uint64_t markCount = 0;
+    // The object's drawing mark count (see DisplayObject::drawingMarkCount()): while it stands, nothing
+    // its layer image shows changed (the object's own place and colours may have).
+    std::uint64_t drawingMarkCount = 0;
     geom::Matrix matrix;  // the object's concatenated matrix
 };
 

@@ -203,6 +203,97 @@ TEST(DisplayObjectTest, ChangeMarkCoversPropertiesContentAndChildren) {
     EXPECT_FALSE(sprite->changedSinceRender()) << "setting the value already there changes nothing";
 }
 
+// `parent` holds `object`, which holds `child`; `elsewhere` and `mask` stand apart. Marks start cleared.
+struct MarkedTree {
+    MarkedTree() {
+        parent->addChild(object);
+        object->addChild(child);
+        parent->markChangesRendered();
+    }
+    std::shared_ptr<Sprite> parent = Sprite::create();
+    std::shared_ptr<Sprite> object = Sprite::create();
+    std::shared_ptr<Shape> child = filledRectangle(0, 0, 10, 10);
+    std::shared_ptr<Sprite> elsewhere = Sprite::create();
+    std::shared_ptr<Shape> mask = filledRectangle(0, 0, 5, 5);
+};
+
+TEST(DisplayObjectTest, DrawingMarkCountLeavesOutTheObjectsOwnPlacementAndColours) {
+    geom::ColorTransform tint;
+    tint.redMultiplier = 0.5;
+    tint.blueOffset = 30;
+    const struct {
+        const char* what;
+        std::function<void(MarkedTree&)> change;
+        bool countsAsDrawing;
+    } changes[] = {
+        {"x", [](MarkedTree& tree) { tree.object->setX(4); }, false},
+        {"y", [](MarkedTree& tree) { tree.object->setY(-3); }, false},
+        {"scale", [](MarkedTree& tree) { tree.object->setScaleX(2); }, false},
+        {"rotation", [](MarkedTree& tree) { tree.object->setRotation(30); }, false},
+        {"width", [](MarkedTree& tree) { tree.object->setWidth(25); }, false},
+        {"matrix", [](MarkedTree& tree) { tree.object->setMatrix({1, 0, 0.5, 1, 2, 2}); }, false},
+        {"alpha", [](MarkedTree& tree) { tree.object->setAlpha(0.25); }, false},
+        {"colour transform", [&](MarkedTree& tree) { tree.object->setColorTransform(tint); }, false},
+        {"its own drawing", [](MarkedTree& tree) { tree.object->graphics()->drawCircle(0, 0, 3); }, true},
+        {"filters", [](MarkedTree& tree) { tree.object->setFilters({filters::BlurFilter{}}); }, true},
+        {"blend mode", [](MarkedTree& tree) { tree.object->setBlendMode(BlendMode::Screen); }, true},
+        {"visibility", [](MarkedTree& tree) { tree.object->setVisible(false); }, true},
+        {"mask", [](MarkedTree& tree) { tree.object->setMask(tree.mask); }, true},
+        {"a child added", [](MarkedTree& tree) { tree.object->addChild(Shape::create()); }, true},
+        {"a child removed", [](MarkedTree& tree) { tree.object->removeChild(tree.child); }, true},
+        {"a child's place", [](MarkedTree& tree) { tree.child->setX(6); }, true},
+        {"a child's colours", [&](MarkedTree& tree) { tree.child->setColorTransform(tint); }, true},
+        {"a child's drawing", [](MarkedTree& tree) { tree.child->graphics()->drawRect(0, 0, 2, 2); }, true},
+        {"its owner", [](MarkedTree& tree) { tree.elsewhere->addChild(tree.object); }, true},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        MarkedTree tree;
+        const std::uint64_t marks = tree.object->markCount();
+        const std::uint64_t drawingMarks = tree.object->drawingMarkCount();
+        const std::uint64_t parentDrawingMarks = tree.parent->drawingMarkCount();
+        change.change(tree);
+        EXPECT_NE(tree.object->markCount(), marks);
+        EXPECT_EQ(tree.object->drawingMarkCount() != drawingMarks, change.countsAsDrawing);
+        EXPECT_EQ(tree.object->drawingMarkedBelow(), change.countsAsDrawing);
+        // What the object shows of its place and colours is the parent's drawing.
+        if (tree.object->parent() == tree.parent) {
+            EXPECT_NE(tree.parent->drawingMarkCount(), parentDrawingMarks);
+        }
+    }
+}
+
+// Marks are counted once between clearings, but a placement mark does not hide a later drawing mark.
+TEST(DisplayObjectTest, ADrawingChangeAfterAMoveInOneFrameStillCounts) {
+    const struct {
+        const char* what;
+        std::function<void(MarkedTree&)> drawingChange;
+    } drawingChanges[] = {
+        {"its drawing", [](MarkedTree& tree) { tree.object->graphics()->drawCircle(0, 0, 3); }},
+        {"its filters", [](MarkedTree& tree) { tree.object->setFilters({filters::GlowFilter{}}); }},
+        {"a child's place", [](MarkedTree& tree) { tree.child->setY(9); }},
+        {"a change counted elsewhere", [](MarkedTree& tree) { tree.object->markContentChanged(); }},
+    };
+    for (const auto& change : drawingChanges) {
+        SCOPED_TRACE(change.what);
+        MarkedTree tree;
+        const std::uint64_t drawingMarks = tree.object->drawingMarkCount();
+        tree.object->setX(12);
+        tree.object->setAlpha(0.5);
+        EXPECT_EQ(tree.object->drawingMarkCount(), drawingMarks);
+        change.drawingChange(tree);
+        EXPECT_EQ(tree.object->drawingMarkCount(), drawingMarks + 1);
+        tree.object->setX(13);
+        tree.child->setX(1);
+        EXPECT_EQ(tree.object->drawingMarkCount(), drawingMarks + 1) << "counted once until cleared";
+
+        tree.parent->markChangesRendered();
+        EXPECT_FALSE(tree.object->drawingMarkedBelow());
+        tree.object->setY(2);
+        EXPECT_EQ(tree.object->drawingMarkCount(), drawingMarks + 1) << "a move after clearing";
+    }
+}
+
 TEST(DisplayObjectTest, MaskUseIsCountedWhileTheMaskIsSet) {
     const auto mask = Shape::create();
     auto first = Shape::create();

@@ -6,6 +6,7 @@
 #include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
 #include "kit/view/render/BlendModes.h"
+#include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/FrameRenderer.h"
 #include "tests/support/render/ImageComparison.h"
 
@@ -162,6 +163,80 @@ TEST(BlendPixelTest, OurBlendLoopsKeepToTheDamageAndTheBands) {
             EXPECT_EQ(result.pixelsOverTolerance, 0)
                 << mode.toString() << ", " << name << ": differs by up to " << result.largestDifference;
         }
+    }
+}
+
+// An ARGB32 image of premultiplied pixels that vary in every channel, placed at (x, y) in frame pixels.
+SurfaceHandle variedImage(int width, int height, int x, int y) {
+    SurfaceHandle image{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)};
+    auto* data = cairo_image_surface_get_data(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    for (int row = 0; row < height; ++row) {
+        auto* pixels = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t{stride} * row);
+        for (int column = 0; column < width; ++column) {
+            const std::uint32_t alpha = 40 + 20 * ((row + column) % 11);
+            const std::uint32_t red = alpha * column / width, green = alpha * row / height, blue = alpha / 2;
+            pixels[column] = alpha << 24 | red << 16 | green << 8 | blue;
+        }
+    }
+    cairo_surface_mark_dirty(image.get());
+    cairo_surface_set_device_offset(image.get(), -x, -y);
+    return image;
+}
+
+std::vector<std::uint32_t> pixelsOf(cairo_surface_t* image) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+        for (int x = 0; x < cairo_image_surface_get_width(image); ++x) pixels.push_back(pixelAt(image, x, y));
+    }
+    return pixels;
+}
+
+// A kept layer image is composited as the image itself would be, through a clip that cuts it, and is
+// left as it was, whatever the colour transform and blend mode (cairo's operators or our own loops).
+TEST(BlendPixelTest, AKeptLayerIsCompositedAsItselfWouldBeAndLeftAsItWas) {
+    const geom::ColorTransform identity;
+    const geom::ColorTransform halfAlpha{1, 1, 1, 0.5, 0, 0, 0, 0};
+    const geom::ColorTransform tint{0.5, 1, 0.8, 0.9, 40, 0, -20, 0};
+    const geom::ColorTransform alphaOffset{1, 1, 1, 1, 0, 0, 0, 60};
+    const struct {
+        const char* what;
+        BlendMode mode;
+        geom::ColorTransform colorTransform;
+        Backdrop backdrop;
+    } cases[] = {
+        {"normal as it is", BlendMode::Normal, identity, Backdrop::Frame},
+        {"normal at half alpha", BlendMode::Normal, halfAlpha, Backdrop::Frame},
+        {"normal tinted", BlendMode::Normal, tint, Backdrop::Frame},
+        {"normal with an alpha offset", BlendMode::Normal, alphaOffset, Backdrop::Group},
+        {"multiply tinted", BlendMode::Multiply, tint, Backdrop::Group},
+        {"subtract at half alpha", BlendMode::Subtract, halfAlpha, Backdrop::Frame},
+        {"invert as it is", BlendMode::Invert, identity, Backdrop::Group},
+        {"erase tinted in a group", BlendMode::Erase, tint, Backdrop::Group},
+    };
+    ScratchImage scratch;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        const SurfaceHandle kept = variedImage(12, 9, 3, 2);
+        const std::vector<std::uint32_t> keptBefore = pixelsOf(kept.get());
+        const SurfaceHandle drawn = variedImage(12, 9, 3, 2);
+        std::vector<std::uint32_t> composited[2];
+        for (const int use : {0, 1}) {
+            const SurfaceHandle target = variedImage(20, 14, 0, 0);
+            cairo_surface_set_device_offset(target.get(), 0, 0);
+            const ContextHandle context{cairo_create(target.get())};
+            cairo_rectangle(context.get(), 6, 0, 7, 8);
+            cairo_clip(context.get());
+            const LayerLook look{testCase.mode, testCase.colorTransform};
+            if (use == 0)
+                compositeLayer(context.get(), drawn.get(), look, testCase.backdrop);
+            else
+                compositeKeptLayer(context.get(), kept.get(), look, testCase.backdrop, scratch);
+            cairo_surface_flush(target.get());
+            composited[use] = pixelsOf(target.get());
+        }
+        EXPECT_EQ(composited[0], composited[1]);
+        EXPECT_EQ(pixelsOf(kept.get()), keptBefore);
     }
 }
 

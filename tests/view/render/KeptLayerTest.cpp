@@ -70,13 +70,19 @@ struct LayeredScene {
         nested->addChild(shapeAt(20, 20, disc(0xF0E020, 15)));
         glowing->addChild(nested);
         holder->addChild(glowing);
-        auto multiplied = display::Sprite::create();
+        multiplied = display::Sprite::create();
         multiplied->setBlendMode(display::BlendMode::Multiply);
         multiplied->setY(90);
         auto bitmap = display::Bitmap::create(picture(40, 30));
         multiplied->addChild(bitmap);
         multiplied->addChild(shapeAt(30, 10, disc(0x80C0F0, 20)));
         holder->addChild(multiplied);
+        // A blend mode cairo has no operator for: composited by our own loop.
+        subtracted = display::Sprite::create();
+        subtracted->setBlendMode(display::BlendMode::Subtract);
+        subtracted->setColorTransform({1, 0.8, 1, 1, 0, 0, 30, 0});
+        subtracted->addChild(shapeAt(150, 150, disc(0x40C060, 22)));
+        root->addChild(subtracted);
         clipped = display::Sprite::create();
         clipped->setFilters({filters::DropShadowFilter{}});
         clipped->addChild(shapeAt(200, 120, box(0xA02060, 80, 70)));
@@ -104,16 +110,37 @@ struct LayeredScene {
         root->addChild(lowerMover);
     }
 
-    std::shared_ptr<display::Sprite> root, holder, blurred, glowing, clipped;
+    std::shared_ptr<display::Sprite> root, holder, blurred, glowing, multiplied, subtracted, clipped;
     std::shared_ptr<display::Shape> deep, clipMask, mover, lowerMover, tallTop, tallBottom;
 };
 
 struct Step {
     const char* what;
     std::function<void(LayeredScene&, double& scale)> change;
+    // Whether a renderer keeping layers composites some of them from images kept earlier.
+    bool reusesLayers = false;
 };
 
 void still(LayeredScene&, double&) {}
+
+// The colours of every layer change, as a slow tint does from frame to frame, their drawings staying:
+// through colour transforms of all kinds (alpha only, channels with offsets) and blend modes (cairo's
+// operators and our own loop).
+void tintLayers(LayeredScene& scene) {
+    const double step = scene.glowing->colorTransform().redMultiplier - 0.1;
+    scene.glowing->setColorTransform({step, 1, 0.9, 0.9, 20, 0, 10 * step, 0});
+    scene.blurred->setAlpha(scene.blurred->alpha() - 0.1);
+    scene.multiplied->setColorTransform({1, step, 1, step, 0, 15, 0, 0});
+    scene.subtracted->setColorTransform({step, 1, 1, 1, 0, 40 * step, 0, 0});
+    scene.clipped->setAlpha(step);
+}
+
+void tintAndMoveLayers(LayeredScene& scene) {
+    tintLayers(scene);
+    scene.blurred->setX(scene.blurred->x() + 2);
+    scene.glowing->setY(scene.glowing->y() - 1);
+    scene.subtracted->setX(scene.subtracted->x() - 3);
+}
 
 const std::vector<Step>& steps() {
     static const std::vector<Step> all{
@@ -153,6 +180,14 @@ const std::vector<Step>& steps() {
         {"still partly off the frame", still},
         {"the layers move back by whole pixels", [](auto& scene, double&) { scene.holder->setX(40); }},
         {"still at last", still},
+        {"the layers' colours change", [](auto& scene, double&) { tintLayers(scene); }, true},
+        {"the layers' colours change again", [](auto& scene, double&) { tintLayers(scene); }, true},
+        {"the layers move by whole pixels and change colour",
+         [](auto& scene, double&) { tintAndMoveLayers(scene); }, true},
+        {"they move and change colour again", [](auto& scene, double&) { tintAndMoveLayers(scene); }, true},
+        {"a layer moves itself by a fraction", [](auto& scene, double&) { scene.glowing->setX(120.5); }},
+        {"the colours change after the fraction", [](auto& scene, double&) { tintLayers(scene); }, true},
+        {"still after the colours changed", still, true},
     };
     return all;
 }
@@ -183,6 +218,9 @@ TEST(KeptLayerTest, WholeFramesWithKeptLayersEqualFreshFrames) {
         EXPECT_EQ(differingPixels(kept.surface(), fresh.surface()), 0);
         EXPECT_EQ(fresh.layerStatistics().layersReused, 0);
         if (step.change.target<decltype(&still)>()) reusedWhenStill += kept.layerStatistics().layersReused;
+        if (step.reusesLayers) {
+            EXPECT_GT(kept.layerStatistics().layersReused, 0);
+        }
     }
     EXPECT_GT(reusedWhenStill, 0);
 }
@@ -272,8 +310,9 @@ TEST(KeptLayerTest, ALayerDrawnInPartIsNotKept) {
     }
 }
 
-// One blurred object: kept when drawn in a frame in which it did not change, used while it and its
-// filters stay and it moves by whole pixels.
+// One blurred object: kept when drawn in a frame in which its drawing did not change, used while its
+// drawing and filters stay and it moves by whole pixels (by itself or with its parent), whatever its
+// colours do.
 // (A box's bounds are whole numbers: bounds computed from curves may round to other pixels once moved,
 // and the layer is then drawn again.)
 TEST(KeptLayerTest, AnUnchangedLayerIsCompositedFromItsKeptImage) {
@@ -297,8 +336,18 @@ TEST(KeptLayerTest, AnUnchangedLayerIsCompositedFromItsKeptImage) {
         {"its parent moves by a fraction", [&] { parent->setX(7.5); }, 1, 0},
         {"its drawing changes", [&] { blurred->graphics()->drawRect(10, 10, 10, 10); }, 0, 0},
         {"unchanged after its drawing changed", [] {}, 1, 0},
-        {"it moves itself", [&] { blurred->setY(52); }, 0, 0},
-        {"unchanged after it moved", [] {}, 1, 0},
+        {"it moves itself by whole pixels", [&] { blurred->setY(52); }, 0, 1},
+        {"it moves itself by a fraction: kept as it is drawn", [&] { blurred->setY(52.5); }, 1, 0},
+        {"unchanged after it moved", [] {}, 0, 1},
+        {"its own colours change", [&] { blurred->setColorTransform({0.5, 1, 1, 1, 0, 60, 0, 0}); }, 0, 1},
+        {"its own alpha changes", [&] { blurred->setAlpha(0.75); }, 0, 1},
+        {"its drawing and its colours change",
+         [&] {
+             blurred->setAlpha(0.5);
+             blurred->graphics()->drawRect(12, 12, 10, 10);
+         },
+         0, 0},
+        {"its colours change after its drawing did", [&] { blurred->setAlpha(0.6); }, 1, 0},
         {"its blur changes", [&] { blurred->setFilters({filters::BlurFilter{2, 2, 1}}); }, 0, 0},
         {"unchanged after its blur changed", [] {}, 1, 0},
         {"its colour only changes", [&] { parent->setAlpha(0.5); }, 0, 1},
@@ -310,6 +359,58 @@ TEST(KeptLayerTest, AnUnchangedLayerIsCompositedFromItsKeptImage) {
         root->markChangesRendered();
         EXPECT_EQ(renderer.layerStatistics().layersKept, frame.kept);
         EXPECT_EQ(renderer.layerStatistics().layersReused, frame.reused);
+    }
+}
+
+// A filtered bitmap whose pixels change (a change only counted, found by the damage tracker) in a frame
+// in which its alpha changes too is drawn again, and kept again once only its alpha changes.
+TEST(KeptLayerTest, PixelsChangingWithTheColoursAreDrawnAgain) {
+    struct Scene {
+        Scene() {
+            root->addChild(shapeAt(0, 0, box(0xD0C0A0, WIDTH, HEIGHT)));
+            bitmap->setX(40);
+            bitmap->setY(30);
+            bitmap->setFilters({filters::GlowFilter{}});
+            root->addChild(bitmap);
+        }
+        std::shared_ptr<display::BitmapData> pixels = picture(60, 40);
+        std::shared_ptr<display::Bitmap> bitmap = display::Bitmap::create(pixels);
+        std::shared_ptr<display::Sprite> root = display::Sprite::create();
+    };
+    Scene keptScene;
+    Scene plainScene;
+    FrameRenderer kept(FrameThreading{1, 0}, LayerKeeping::On);
+    FrameRenderer plain(FrameThreading{1, 0}, LayerKeeping::Off);
+    const struct {
+        const char* what;
+        std::function<void(Scene&)> change;
+        int reused;
+    } frames[] = {
+        {"first drawn", [](Scene&) {}, 0},
+        {"its alpha changes: kept", [](Scene& scene) { scene.bitmap->setAlpha(0.9); }, 0},
+        {"its alpha changes again", [](Scene& scene) { scene.bitmap->setAlpha(0.8); }, 1},
+        {"its alpha and its pixels change",
+         [](Scene& scene) {
+             scene.bitmap->setAlpha(0.7);
+             scene.pixels->fillRect({10, 10, 20, 20}, 0xFF2040E0);
+         },
+         0},
+        {"its alpha changes after its pixels did", [](Scene& scene) { scene.bitmap->setAlpha(0.6); }, 0},
+        {"its alpha and its pixels change once more",
+         [](Scene& scene) {
+             scene.bitmap->setAlpha(0.5);
+             scene.pixels->setPixel32(1, 1, 0xFFFFFFFF);
+         },
+         0},
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        frame.change(keptScene);
+        frame.change(plainScene);
+        kept.render(*keptScene.root, setupAt(1));
+        plain.render(*plainScene.root, setupAt(1));
+        EXPECT_EQ(differingPixels(kept.surface(), plain.surface()), 0);
+        EXPECT_EQ(kept.layerStatistics().layersReused, frame.reused);
     }
 }
 
