@@ -10,7 +10,9 @@
 #include "kit/view/display/Graphics.h"
 #include "kit/view/geom/Point.h"
 #include "kit/view/render/BlendModes.h"
+#include "kit/view/render/CoverageReplace.h"
 #include "kit/view/render/FilterPainter.h"
+#include "kit/view/render/FullCoverage.h"
 #include "kit/view/render/MaskRegion.h"
 #include "kit/view/render/PixelColorTransform.h"
 #include "kit/view/render/PixelPlane.h"
@@ -41,6 +43,12 @@ SurfaceHandle imageOver(cairo_format_t format, const geom::Rectangle& region) {
         cairo_image_surface_create(format, static_cast<int>(region.width), static_cast<int>(region.height))};
     cairo_surface_set_device_offset(surface.get(), -region.x, -region.y);
     return surface;
+}
+
+// A rectangle of whole frame pixels as the pixel rectangle it is.
+PixelRectangle pixelRectangleOf(const geom::Rectangle& region) {
+    return {static_cast<int>(region.x), static_cast<int>(region.y), static_cast<int>(region.width),
+            static_cast<int>(region.height)};
 }
 
 std::int64_t pixelsOf(const geom::Rectangle& region) {
@@ -146,6 +154,7 @@ MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
     }
     mask.key = {setup.mask, setup.matrix};
     mask.startsFromBackdrop = needsBackdrop(setup);
+    mask.mayDrawStraight = straightPossible(setup, mask, drawn);
     if (setup.mask) mask.coverage = coverages_.find(mask.key, mask.region);
     if (mask.coverage) {
         mask.stage = PendingMask::Stage::Ready;
@@ -179,6 +188,29 @@ geom::Rectangle CairoRenderer::visibleArea() const {
             double(cairo_image_surface_get_height(surface_.get()))};
 }
 
+// Drawn straight into what lies below, cut to the region, the content lands on the same device pixels
+// as in its own image when it needs to start at the visible corner, and its gradient and picture draws
+// are cut to the same extents (so sampled alike) when they stay inside the region. What lies below must
+// reach all of the region, as the content's image would.
+bool CairoRenderer::straightPossible(const MaskSetup& setup, const PendingMask& mask,
+                                     const geom::Rectangle& drawn) const {
+    if (fullyCoveredContent_ != FullyCoveredContent::DrawnStraight) return false;
+    if (!patternsStayInRegion(setup, mask.region, drawn)) return false;
+    if (clipExtents(context()).united(mask.region) != clipExtents(context())) return false;
+    if (setup.placement == ContentPlacement::Anywhere) return true;
+    double x = 0, y = 0;
+    cairo_surface_get_device_offset(cairo_get_target(context()), &x, &y);
+    return -x == mask.visible.x && -y == mask.visible.y;
+}
+
+// Whether the coverage is full over all of the region: found from the kept runs of a shared coverage,
+// or read from one drawn for this use only.
+bool CairoRenderer::coversFully(const PendingMask& mask) {
+    const PixelRectangle region = pixelRectangleOf(mask.region);
+    if (mask.key.mask) return coverages_.coversFully(mask.key, region);
+    return FullCoverage(placedPixels(mask.coverage.get())).covers(region);
+}
+
 // What of the visible area the draws reach: on the frame, the part of it being drawn.
 geom::Rectangle CairoRenderer::drawnArea(const geom::Rectangle& visible) const {
     if (context() != frameContext_.get() || !area_) return visible;
@@ -200,6 +232,27 @@ void CairoRenderer::beginMaskedContent() {
         maskStatistics_.coveragesDrawn += 1;
         maskStatistics_.coveragePixels += pixelsOf(mask.coverageArea);
     }
+    if (mask.mayDrawStraight && coversFully(mask)) {
+        beginStraightContent(mask);
+    } else {
+        beginContentImage(mask);
+    }
+}
+
+// Where the coverage is full, masking changes nothing: the content is drawn into what lies below as it
+// is, only cut to the region, with no image of its own to clear, fill from below and composite. Content
+// that blends finds its real backdrop right there.
+void CairoRenderer::beginStraightContent(PendingMask& mask) {
+    cairo_t* below = targets_.back().context;
+    mask.contentContext.reset(cairo_create(cairo_get_target(below)));
+    cairo_rectangle(mask.contentContext.get(), mask.region.x, mask.region.y, mask.region.width, mask.region.height);
+    cairo_clip(mask.contentContext.get());
+    targets_.push_back({mask.contentContext.get(), targets_.back().mode});
+    mask.stage = PendingMask::Stage::StraightContent;
+    maskStatistics_.drawnStraight += 1;
+}
+
+void CairoRenderer::beginContentImage(PendingMask& mask) {
     // The content's image spans where it can show (see contentImageRegion for what it grows by). Every
     // draw in it then lands on the same device pixels and, where cairo's sampling depends on it, over
     // the same extent as in an image of the whole visible area. On the frame, the drawn part's clip
@@ -226,12 +279,19 @@ void CairoRenderer::endMask() {
     masks_.pop_back();
     if (mask.stage == PendingMask::Stage::Hidden || mask.stage == PendingMask::Stage::Ready) return;
     targets_.pop_back();
-    // Drawing the mask's shape raised: its coverage target is all there is to drop.
-    if (mask.stage == PendingMask::Stage::Shape) return;
+    // Drawing the mask's shape raised (its coverage target is all there is to drop), or the content
+    // went straight where it belongs.
+    if (mask.stage == PendingMask::Stage::Shape || mask.stage == PendingMask::Stage::StraightContent) return;
     mask.contentContext.reset();
     // Outside the region the content is clear or the coverage empty: nothing there to composite. Content
     // started from what lies below replaces it in proportion to the coverage (cairo's SOURCE through a
-    // mask is that interpolation); for content that only draws over it, the two are the same.
+    // mask is that interpolation, which our own loop does several times faster); for content that only
+    // draws over it, the two are the same.
+    if (mask.startsFromBackdrop &&
+        replaceThroughCoverage(cairo_get_target(context()), mask.content.get(), mask.coverage.get(),
+                               pixelRectangleOf(mask.region.intersected(clipExtents(context()))))) {
+        return;
+    }
     SavedState saved(context());
     cairo_rectangle(context(), mask.region.x, mask.region.y, mask.region.width, mask.region.height);
     cairo_clip(context());

@@ -24,7 +24,8 @@ namespace view::render {
 // Masks are drawn as coverage into A8 images, each mask once per frame however many objects it clips;
 // the masked content is drawn into an image of its own over where it can show through the mask (and
 // what it needs beyond that to sample gradients and pictures as on the frame), which starts as a copy
-// of what lies below when the content blends with that.
+// of what lies below when the content blends with that; where the coverage is full all over that
+// region, the content is drawn straight into what lies below instead, cut to the region.
 // Layers (filters, blend modes) are offscreen images sized to their content and filter reach; what they
 // may cost is bounded (LayerBudget), and a layer past that is left out, its content drawn without it.
 // The filtered image of a layer drawn whole may be kept (KeptLayers) and composited in a later frame
@@ -72,6 +73,7 @@ public:
     // What the masks of the last frame cost, for tests of their sizes and sharing.
     struct MaskStatistics {
         int coveragesDrawn = 0;           // mask shapes drawn into a coverage
+        int drawnStraight = 0;            // masked objects drawn straight into what lies below
         std::int64_t coveragePixels = 0;  // the pixels of those coverages
         std::int64_t contentPixels = 0;   // the pixels of the images masked content was drawn into
         std::int64_t largestContent = 0;  // the pixels of the largest of them
@@ -97,6 +99,12 @@ public:
     // What layers may cost from the next frame on (tests ask for less than the built-in limits).
     void setLayerLimits(const LayerLimits& limits) { layerBudget_ = LayerBudget(limits); }
 
+    // How content is drawn where its mask's coverage is full all over where it can show: straight into
+    // what lies below (the usual way), or through an image of its own like any masked content (for
+    // tests that compare the two).
+    enum class FullyCoveredContent { DrawnStraight, DrawnThroughImage };
+    void setFullyCoveredContent(FullyCoveredContent way) { fullyCoveredContent_ = way; }
+
 private:
     // Where draws go: the frame, a layer's image, masked content's image, or the coverage of a mask being drawn.
     struct Target {
@@ -121,9 +129,10 @@ private:
     std::vector<Target> targets_;
     // The masks begun, innermost last: the coverage (being drawn or found drawn) and the image of the
     // content it clips, both placed over frame pixels by their device offsets. Stages: nothing can show,
-    // the shape is being drawn, the coverage is at hand, the content is being drawn.
+    // the shape is being drawn, the coverage is at hand, the content is being drawn into its image or
+    // (where the coverage is full all over the region) straight into what lies below, cut to the region.
     struct PendingMask {
-        enum class Stage { Hidden, Shape, Ready, Content };
+        enum class Stage { Hidden, Shape, Ready, Content, StraightContent };
         Stage stage = Stage::Hidden;
         MaskCoverages::Key key;
         geom::Rectangle visible;  // where the frame or layer the mask is drawn into can show
@@ -133,14 +142,24 @@ private:
         // Whether the content's image starts as a copy of what lies below the region, and so replaces
         // it through the coverage, rather than starting clear and going over it.
         bool startsFromBackdrop = false;
+        // Whether the content may be drawn straight into what lies below should the coverage be full.
+        bool mayDrawStraight = false;
         SurfaceHandle coverage;
         ContextHandle coverageContext;
         SurfaceHandle content;
+        // Draws into the content's image, or, drawn straight, into what lies below.
         ContextHandle contentContext;
     };
+    // Whether the content of a mask begun here may be drawn straight into what lies below, cut to the
+    // region, should the coverage be full there.
+    bool straightPossible(const MaskSetup& setup, const PendingMask& mask, const geom::Rectangle& drawn) const;
+    bool coversFully(const PendingMask& mask);
+    void beginContentImage(PendingMask& mask);
+    void beginStraightContent(PendingMask& mask);
     std::vector<PendingMask> masks_;
     MaskCoverages coverages_;
     MaskStatistics maskStatistics_;
+    FullyCoveredContent fullyCoveredContent_ = FullyCoveredContent::DrawnStraight;
     // The layers begun, innermost last: their effects, the image their content is drawn into, and how
     // far the filters of this layer and those around it spread its pixels towards the frame.
     struct OpenLayer {

@@ -24,6 +24,13 @@ SurfaceHandle MaskCoverages::find(const Key& key, const geom::Rectangle& region)
     return SurfaceHandle{cairo_surface_reference(found->coverage.get())};
 }
 
+bool MaskCoverages::coversFully(const Key& key, const PixelRectangle& region) {
+    const auto found = std::ranges::find(entries_, key, &Entry::key);
+    if (found == entries_.end()) return false;
+    if (!found->full) found->full = FullCoverage(placedPixels(found->coverage.get()));
+    return found->full->covers(region);
+}
+
 void MaskCoverages::store(const Key& key, const geom::Rectangle& area, cairo_surface_t* coverage) {
     // A mask drawn again over another area replaces its earlier coverage.
     std::erase_if(entries_, [&](const Entry& entry) {
@@ -31,7 +38,7 @@ void MaskCoverages::store(const Key& key, const geom::Rectangle& area, cairo_sur
         pixels_ -= pixelsOf(entry.area);
         return true;
     });
-    entries_.push_back({key, area, SurfaceHandle{cairo_surface_reference(coverage)}});
+    entries_.push_back({key, area, SurfaceHandle{cairo_surface_reference(coverage)}, std::nullopt});
     pixels_ += pixelsOf(area);
     while (pixels_ > PIXEL_BUDGET && entries_.size() > 1) {
         pixels_ -= pixelsOf(entries_.front().area);

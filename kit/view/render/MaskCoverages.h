@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kit/view/geom/Matrix.h"
 #include "kit/view/geom/Rectangle.h"
 #include "kit/view/render/CairoHandles.h"
+#include "kit/view/render/FullCoverage.h"
 
 namespace view::render {
 
 // The mask coverages drawn in one frame, so that a mask clipping many objects is drawn once. A coverage
 // is found by the mask's identity and its concatenated matrix, and only when it spans the region asked
-// for. The oldest coverages are let go once they hold more than a budget of pixels; one that is in use
+// for. Whether a coverage is full over a region is answered from runs of full coverage found once per
+// coverage. The oldest coverages are let go once they hold more than a budget of pixels; one that is in use
 // stays alive through the reference its user holds.
 class MaskCoverages {
 public:
@@ -23,6 +26,9 @@ public:
 
     // A new reference to a coverage of the mask spanning `region`; null when there is none.
     SurfaceHandle find(const Key& key, const geom::Rectangle& region);
+    // Whether the mask's coverage spans `region` and is full all over it: where the rows of a coverage
+    // are full is found once, the first time it is asked about.
+    bool coversFully(const Key& key, const PixelRectangle& region);
     // Keeps a reference to an A8 coverage image placed over `area` by its device offset.
     void store(const Key& key, const geom::Rectangle& area, cairo_surface_t* coverage);
     // Forgets every coverage: a new frame may draw its masks differently.
@@ -35,6 +41,7 @@ private:
         Key key;
         geom::Rectangle area;
         SurfaceHandle coverage;
+        std::optional<FullCoverage> full;
     };
     std::vector<Entry> entries_;  // oldest first
     std::int64_t pixels_ = 0;

@@ -20,18 +20,29 @@ geom::Rectangle intersection(const geom::Rectangle& first, const std::optional<g
 }
 
 
+// The whole pixels of the content's gradient and picture draws that are drawn, when they reach the
+// region; empty when they do not.
+geom::Rectangle patternsReachingRegion(const MaskSetup& setup, const geom::Rectangle& region,
+                                       const geom::Rectangle& drawn) {
+    const geom::Rectangle patterns = intersection(drawn, setup.patternBounds);
+    if (intersection(region, patterns).isEmpty()) return {};
+    return wholePixelsAround(patterns);
+}
+
 }  // namespace
 
 geom::Rectangle contentImageRegion(const MaskSetup& setup, const geom::Rectangle& region,
                                    const geom::Rectangle& visible, const geom::Rectangle& drawn) {
     if (region.isEmpty()) return {};
-    geom::Rectangle image = region;
-    const geom::Rectangle patterns = intersection(drawn, setup.patternBounds);
-    if (!intersection(region, patterns).isEmpty()) image = image.united(wholePixelsAround(patterns));
+    geom::Rectangle image = region.united(patternsReachingRegion(setup, region, drawn));
     if (setup.placement == ContentPlacement::AtVisibleOrigin) {
         image = {visible.x, visible.y, image.right() - visible.x, image.bottom() - visible.y};
     }
     return image;
+}
+
+bool patternsStayInRegion(const MaskSetup& setup, const geom::Rectangle& region, const geom::Rectangle& drawn) {
+    return region.united(patternsReachingRegion(setup, region, drawn)) == region;
 }
 
 geom::Rectangle maskedRegion(const MaskSetup& setup, const geom::Rectangle& visible) {

@@ -21,4 +21,9 @@ geom::Rectangle coverageRegion(const MaskSetup& setup, const geom::Rectangle& vi
 geom::Rectangle contentImageRegion(const MaskSetup& setup, const geom::Rectangle& region,
                                    const geom::Rectangle& visible, const geom::Rectangle& drawn);
 
+// Whether the content's gradient and picture draws that reach `region` (given as for
+// contentImageRegion) lie inside it, so that the content drawn cut to the region samples them as it
+// would in an image of its own.
+bool patternsStayInRegion(const MaskSetup& setup, const geom::Rectangle& region, const geom::Rectangle& drawn);
+
 }  // namespace view::render

@@ -340,18 +340,30 @@ void renderWith(Renderer& renderer, const RenderScene& scene) {
 }
 
 // Masks sized to their content and shared between the objects they clip give exactly the pixels of
-// each mask drawn over the whole frame for each object.
+// each mask drawn over the whole frame for each object, content drawn through images alike. Content
+// that a mask covers fully may go straight into the frame instead, which rounds as the content does
+// unmasked: a level apart at most.
 TEST_P(MaskPixelTest, MatchesMasksDrawnOverTheWholeFrameForEachObject) {
+    using FullyCoveredContent = CairoRenderer::FullyCoveredContent;
     const RenderScene scene = GetParam().build();
-    CairoRenderer sized;
-    renderWith(sized, scene);
     CairoRenderer plain;
+    plain.setFullyCoveredContent(FullyCoveredContent::DrawnThroughImage);
     FullFrameMasks fullFrame(plain);
     renderWith(fullFrame, scene);
-    const ComparisonResult result = compareImages(sized.surface(), plain.surface(), 0, "");
-    EXPECT_TRUE(result.sizesMatch);
-    EXPECT_EQ(result.pixelsOverTolerance, 0) << "largest difference " << result.largestDifference;
-    EXPECT_LE(sized.maskStatistics().coveragePixels, plain.maskStatistics().coveragePixels);
+    const struct {
+        FullyCoveredContent way;
+        int levels;
+    } ways[] = {{FullyCoveredContent::DrawnThroughImage, 0}, {FullyCoveredContent::DrawnStraight, 1}};
+    for (const auto& [way, levels] : ways) {
+        SCOPED_TRACE(levels == 0 ? "through images" : "straight where fully covered");
+        CairoRenderer sized;
+        sized.setFullyCoveredContent(way);
+        renderWith(sized, scene);
+        const ComparisonResult result = compareImages(sized.surface(), plain.surface(), levels, "");
+        EXPECT_TRUE(result.sizesMatch);
+        EXPECT_EQ(result.pixelsOverTolerance, 0) << "largest difference " << result.largestDifference;
+        EXPECT_LE(sized.maskStatistics().coveragePixels, plain.maskStatistics().coveragePixels);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MaskPixelTest,
