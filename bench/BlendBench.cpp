@@ -33,25 +33,6 @@ struct Case {
     double alpha;
 };
 
-cairo_operator_t cairoOperator(BlendMode mode) {
-    switch (mode.value()) {
-        case BlendMode::Multiply:
-            return CAIRO_OPERATOR_MULTIPLY;
-        case BlendMode::Screen:
-            return CAIRO_OPERATOR_SCREEN;
-        case BlendMode::Overlay:
-            return CAIRO_OPERATOR_OVERLAY;
-        case BlendMode::Darken:
-            return CAIRO_OPERATOR_DARKEN;
-        case BlendMode::Lighten:
-            return CAIRO_OPERATOR_LIGHTEN;
-        case BlendMode::Difference:
-            return CAIRO_OPERATOR_DIFFERENCE;
-        default:
-            return CAIRO_OPERATOR_HARD_LIGHT;
-    }
-}
-
 // An image of valid premultiplied pixels: opaque ones, or (for a layer) mostly opaque with every
 // fourth pixel of a random alpha, as a layer's soft edges and translucent fills are.
 render::SurfaceHandle randomImage(const Size& size, bool translucent, unsigned seed) {
@@ -94,7 +75,7 @@ void compositeOurs(Scene& scene, const Case& blend) {
 void compositeByCairo(Scene& scene, const Case& blend) {
     cairo_t* context = scene.context.get();
     cairo_save(context);
-    cairo_set_operator(context, cairoOperator(blend.mode));
+    cairo_set_operator(context, render::blendOperator(blend.mode));
     cairo_set_source_surface(context, scene.layer.get(), 0, 0);
     if (blend.alpha < 1)
         cairo_paint_with_alpha(context, blend.alpha);

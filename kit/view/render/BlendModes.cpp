@@ -19,32 +19,6 @@ namespace {
 
 using Mode = display::BlendMode;
 
-cairo_operator_t blendOperator(Mode mode) {
-    switch (mode.value()) {
-        case Mode::Add:
-            return CAIRO_OPERATOR_ADD;
-        case Mode::Alpha:
-            return CAIRO_OPERATOR_DEST_IN;
-        case Mode::Darken:
-            return CAIRO_OPERATOR_DARKEN;
-        case Mode::Difference:
-            return CAIRO_OPERATOR_DIFFERENCE;
-        case Mode::Erase:
-            return CAIRO_OPERATOR_DEST_OUT;
-        case Mode::Hardlight:
-            return CAIRO_OPERATOR_HARD_LIGHT;
-        case Mode::Lighten:
-            return CAIRO_OPERATOR_LIGHTEN;
-        case Mode::Multiply:
-            return CAIRO_OPERATOR_MULTIPLY;
-        case Mode::Overlay:
-            return CAIRO_OPERATOR_OVERLAY;
-        case Mode::Screen:
-            return CAIRO_OPERATOR_SCREEN;
-        default:
-            return CAIRO_OPERATOR_OVER;
-    }
-}
 
 bool hasOperator(Mode mode) {
     return mode != Mode::Subtract && mode != Mode::Invert;
@@ -192,6 +166,33 @@ bool blendSeparableRows(cairo_t* context, cairo_surface_t* layer, Mode mode, dou
 }
 
 }  // namespace
+
+cairo_operator_t blendOperator(Mode mode) {
+    switch (mode.value()) {
+        case Mode::Add:
+            return CAIRO_OPERATOR_ADD;
+        case Mode::Alpha:
+            return CAIRO_OPERATOR_DEST_IN;
+        case Mode::Darken:
+            return CAIRO_OPERATOR_DARKEN;
+        case Mode::Difference:
+            return CAIRO_OPERATOR_DIFFERENCE;
+        case Mode::Erase:
+            return CAIRO_OPERATOR_DEST_OUT;
+        case Mode::Hardlight:
+            return CAIRO_OPERATOR_HARD_LIGHT;
+        case Mode::Lighten:
+            return CAIRO_OPERATOR_LIGHTEN;
+        case Mode::Multiply:
+            return CAIRO_OPERATOR_MULTIPLY;
+        case Mode::Overlay:
+            return CAIRO_OPERATOR_OVERLAY;
+        case Mode::Screen:
+            return CAIRO_OPERATOR_SCREEN;
+        default:
+            return CAIRO_OPERATOR_OVER;
+    }
+}
 
 std::uint32_t blendPixel(Mode mode, std::uint32_t source, std::uint32_t backdrop) {
     const std::uint32_t sourceAlpha = source >> 24;

@@ -29,6 +29,10 @@ void compositeLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& l
 void compositeKeptLayer(cairo_t* context, cairo_surface_t* layer, const LayerLook& look, Backdrop backdrop,
                         ScratchImage& scratch);
 
+// Cairo's operator for a blend mode: the one it composites with when the mode is not ours to draw; OVER
+// for modes it has none for (normal, layer, subtract, invert, shader).
+cairo_operator_t blendOperator(display::BlendMode mode);
+
 // The blend of one premultiplied ARGB32 source pixel over a backdrop pixel, for the modes cairo has no
 // operator for (subtract, invert); other modes give the backdrop unchanged.
 std::uint32_t blendPixel(display::BlendMode mode, std::uint32_t source, std::uint32_t backdrop);

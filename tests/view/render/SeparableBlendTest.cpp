@@ -21,25 +21,6 @@ constexpr BlendMode SEPARABLE_MODES[] = {BlendMode::Multiply, BlendMode::Screen,
                                          BlendMode::Darken,   BlendMode::Lighten, BlendMode::Difference,
                                          BlendMode::Hardlight};
 
-cairo_operator_t cairoOperator(BlendMode mode) {
-    switch (mode.value()) {
-        case BlendMode::Multiply:
-            return CAIRO_OPERATOR_MULTIPLY;
-        case BlendMode::Screen:
-            return CAIRO_OPERATOR_SCREEN;
-        case BlendMode::Overlay:
-            return CAIRO_OPERATOR_OVERLAY;
-        case BlendMode::Darken:
-            return CAIRO_OPERATOR_DARKEN;
-        case BlendMode::Lighten:
-            return CAIRO_OPERATOR_LIGHTEN;
-        case BlendMode::Difference:
-            return CAIRO_OPERATOR_DIFFERENCE;
-        default:
-            return CAIRO_OPERATOR_HARD_LIGHT;
-    }
-}
-
 std::uint32_t pixel(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     return alpha << 24 | red << 16 | green << 8 | blue;
 }
@@ -110,7 +91,7 @@ std::vector<std::uint32_t> blendedByCairo(BlendMode mode, const PixelPairs& pair
     SurfaceHandle backdrop = imageOf(pairs.backdrops, pairs.width);
     SurfaceHandle source = imageOf(pairs.sources, pairs.width);
     ContextHandle context{cairo_create(backdrop.get())};
-    cairo_set_operator(context.get(), cairoOperator(mode));
+    cairo_set_operator(context.get(), blendOperator(mode));
     cairo_set_source_surface(context.get(), source.get(), 0, 0);
     if (alpha < 1)
         cairo_paint_with_alpha(context.get(), alpha);
@@ -200,7 +181,7 @@ std::vector<std::uint32_t> compositedInGroup(BlendMode mode, double alpha, ClipS
     if (compositor == Compositor::Cairos) {
         cairo_rectangle(context.get(), 5, 7, 40, 30);
         cairo_clip(context.get());
-        cairo_set_operator(context.get(), cairoOperator(mode));
+        cairo_set_operator(context.get(), blendOperator(mode));
         cairo_set_source_surface(context.get(), layer.get(), 0, 0);
         cairo_paint_with_alpha(context.get(), alpha);
     } else {
