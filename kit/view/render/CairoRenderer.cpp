@@ -480,9 +480,10 @@ void CairoRenderer::compositeLayerImage(cairo_surface_t* image, const LayerEffec
 bool CairoRenderer::applyLayerEffects(const OpenLayer& layer) {
     cairo_surface_t* pixels = layer.surface.get();
     try {
+        const PixelRectangle region = pixelRectangleOf(layer.region);
+        const PixelRectangle drawn = pixelRectangleOf(layer.drawn);
         applyFilters(pixels, layer.effects.filters, filterSpace_, filterWorkspace_,
-                     {static_cast<int>(layer.drawn.x - layer.region.x), static_cast<int>(layer.drawn.y - layer.region.y),
-                      static_cast<int>(layer.drawn.width), static_cast<int>(layer.drawn.height)});
+                     {drawn.x - region.x, drawn.y - region.y, drawn.width, drawn.height});
         return true;
     } catch (const std::exception& error) {
         filterWorkspace_ = {};
