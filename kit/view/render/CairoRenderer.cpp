@@ -109,6 +109,7 @@ void CairoRenderer::beginFrame(const FrameSetup& setup) {
     layers_.clear();
     layerBudget_.beginFrame(pixelsOf(visibleArea()));
     filterSpace_ = {setup.rootMatrix};
+    textFieldPainter_.refreshFontMap();
 
     SavedState saved(context());
     cairo_set_operator(context(), CAIRO_OPERATOR_SOURCE);

@@ -34,6 +34,11 @@ public:
     TextFieldPainter(const TextFieldPainter&) = delete;
     TextFieldPainter& operator=(const TextFieldPainter&) = delete;
 
+    // Makes the font map afresh when fonts were registered since it was made. Pango reads the system's
+    // fonts for a new map on a thread of its own and the map's first layout waits for that, so a frame
+    // that begins with this, before any field is drawn, lets the reading overlap the frames that
+    // follow instead of stalling the first frame that shows a field.
+    void refreshFontMap();
     void paint(cairo_t* context, const text::TextField& field, const PaintState& state);
     // Drops the layouts of fields that were not drawn since the last call.
     void endFrame();
@@ -42,7 +47,6 @@ public:
 
 private:
     FieldLayout& layoutFor(const text::TextField& field, const PaintState& state);
-    void refreshFontMap();
 
     GObjectHandle<PangoFontMap> fontMap_;
     GObjectHandle<PangoContext> pangoContext_;
