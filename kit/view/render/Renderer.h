@@ -40,7 +40,7 @@ struct FrameSetup {
     friend bool operator==(const FrameSetup&, const FrameSetup&) = default;
 };
 
-// How much of a layer's image is drawn. All that can show, so that the image can be kept and
+// How much of a layer's image is filtered. All that can show, so that the image can be kept and
 // composited in a later frame drawn in other parts; or only what the part of the frame being drawn
 // needs: that part grown by the reach of the layer's filters and those of the layers around it, so
 // that threads drawing a frame in bands (and frames drawn where they changed) filter each pixel once.
