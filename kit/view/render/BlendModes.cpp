@@ -227,10 +227,6 @@ std::optional<double> paintAlpha(const LayerLook& look) {
     return std::max(transform.alphaMultiplier, 0.0);
 }
 
-}  // namespace
-
-namespace {
-
 // Paints a layer whose pixels are ready (transformed, or to take `alpha`) by the blend mode.
 void paintLayer(cairo_t* context, cairo_surface_t* layer, Mode mode, std::optional<double> alpha) {
     if (!hasOperator(mode)) {
