@@ -6,7 +6,8 @@
 // Frame times are reported as counters: median_ms, p95_ms and p99_ms over the movie's frames; and the
 // processor time the frames took on all threads: cpu_ms_per_frame, and cores_at_30fps, how many cores
 // the movie keeps busy playing at 30 frames per second; and the layers drawn afresh and those composited
-// from an image kept from an earlier frame, per frame (a layer drawn in several bands counts in each).
+// from an image kept from an earlier frame, per frame (a layer drawn in several bands counts in each),
+// and of those drawn, the ones made only where their band needs them.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <signal.h>
@@ -114,6 +115,7 @@ void ShippedMoviePlayed(benchmark::State& state, FrameSize size, std::size_t thr
     state.counters["cores_at_30fps"] = processorPerFrame / FRAME_BUDGET_MS;
     const auto frames = static_cast<double>(samples.size());
     state.counters["layers_drawn_per_frame"] = layers.layersDrawn / frames;
+    state.counters["layers_drawn_in_part_per_frame"] = layers.layersDrawnInPart / frames;
     state.counters["layers_reused_per_frame"] = layers.layersReused / frames;
     reportPercentiles(state, std::move(samples));
 }

@@ -178,12 +178,14 @@ bool CairoRenderer::needsBackdrop(const MaskSetup& setup) const {
     return setup.backdrop == ContentBackdrop::Cleared && !layers_.empty();
 }
 
-// Inside masked content, what the content's image spans; inside a layer, that layer's image; on the
-// frame, the whole frame whatever part is drawn, so an image made there (and the device offset its
-// content is drawn at) is the same however the frame is cut into parts.
+// Inside masked content, what the content's image spans; inside a layer, that layer's image (all of
+// it, however much of it is drawn); on the frame, the whole frame whatever part is drawn, so an image
+// made there (and the device offset its content is drawn at) is the same however the frame is cut
+// into parts.
 geom::Rectangle CairoRenderer::visibleArea() const {
     const bool inMaskedContent = !masks_.empty() && masks_.back().contentContext.get() == context();
     if (inMaskedContent) return masks_.back().visible;
+    if (!layers_.empty() && layers_.back().context.get() == context()) return layers_.back().region;
     if (context() != frameContext_.get()) return clipExtents(context());
     return {0, 0, double(cairo_image_surface_get_width(surface_.get())),
             double(cairo_image_surface_get_height(surface_.get()))};
@@ -212,8 +214,12 @@ bool CairoRenderer::coversFully(const PendingMask& mask) {
     return FullCoverage(placedPixels(mask.coverage.get())).covers(region);
 }
 
-// What of the visible area the draws reach: on the frame, the part of it being drawn.
+// What of the visible area the draws reach: on the frame, the part of it being drawn; in a layer, what
+// its own draws reach.
 geom::Rectangle CairoRenderer::drawnArea(const geom::Rectangle& visible) const {
+    if (!layers_.empty() && layers_.back().context.get() == context()) {
+        return visible.intersected(layers_.back().reached);
+    }
     if (context() != frameContext_.get() || !area_) return visible;
     const double left = std::max(visible.left(), double(area_->x));
     const double top = std::max(visible.top(), double(area_->y));
@@ -318,7 +324,8 @@ bool CairoRenderer::beginLayer(const LayerEffects& effects) {
         return false;
     }
     OpenLayer layer;
-    layer.effects = {effects.blendMode, {applied.begin(), applied.end()}, effects.colorTransform, effects.bounds};
+    layer.effects = {effects.blendMode, {applied.begin(), applied.end()}, effects.colorTransform, effects.bounds,
+                     effects.extent, effects.patternBounds};
     layer.surface = layerSurface(place.region);
     layer.reach = place.reach;
     layer.pixels = pixelsOf(place.region);
@@ -331,6 +338,17 @@ bool CairoRenderer::beginLayer(const LayerEffects& effects) {
         return false;
     }
     layer.context.reset(cairo_create(layer.surface.get()));
+    // Only what the part of the frame needs is drawn into an image made in part, unless that would cut
+    // its gradients or pictures short; the image itself spans the whole region, so every draw lands on
+    // the same device pixels as in a whole one.
+    const bool patternsInside = effects.patternBounds && (effects.patternBounds->isEmpty() ||
+                                                          layer.drawn.united(*effects.patternBounds) == layer.drawn);
+    layer.reached = !layer.whole && patternsInside ? layer.drawn : layer.region;
+    if (layer.reached != layer.region) {
+        cairo_rectangle(layer.context.get(), layer.reached.x, layer.reached.y, layer.reached.width,
+                        layer.reached.height);
+        cairo_clip(layer.context.get());
+    }
     targets_.push_back({layer.context.get(), PaintMode::Color});
     const std::int64_t work = layer.pixels > 0 ? LayerBudget::workOf(layer.pixels, applied.size()).value_or(0) : 0;
     layers_.push_back(std::move(layer));
@@ -370,29 +388,38 @@ void CairoRenderer::countInsideOpenLayers(std::int64_t work, std::int64_t openPi
 // filters, blend mode and filter space, and over the same region of frame pixels moved as the object
 // moved: cut to another visible area, its filters would have spread other pixels into it. It then
 // costs what drawing the layer would, so later layers are made or left out as in a frame drawn afresh.
-bool CairoRenderer::drawKeptLayer(const LayerEffects& effects, const KeptLayer& kept) {
+// An object that moved by a part of a pixel (or turned, or grew) since the last frame keeps an entry
+// without an image, telling the next frame where it was.
+KeptLayerUse CairoRenderer::drawKeptLayer(const LayerEffects& effects, const KeptLayer& kept) {
     const auto object = kept.object.lock();
-    if (!object) return false;
+    if (!object) return KeptLayerUse::Draw;
     KeptLayers::Entry* entry = keptLayers_.find(object.get());
-    if (!entry || entry->object.lock() != object || entry->drawingMarkCount != kept.drawingMarkCount) return false;
+    if (!entry || entry->object.lock() != object || entry->drawingMarkCount != kept.drawingMarkCount) {
+        return KeptLayerUse::Draw;
+    }
     const std::span<const filters::BitmapFilter> applied = appliedFilters(effects.filters);
     if (entry->stage != filterSpace_.stage || entry->blendMode != effects.blendMode ||
         !std::ranges::equal(entry->filters, applied)) {
-        return false;
+        return KeptLayerUse::Draw;
     }
     const std::optional<geom::Point> move = wholePixelMove(entry->matrix, kept.matrix);
-    if (!move) return false;
+    if (!move) {
+        keptLayers_.keepMoving(*entry, kept.matrix);
+        return KeptLayerUse::DrawMoving;
+    }
+    if (keptLayers_.movedThisFrame(*entry)) return KeptLayerUse::DrawMoving;
+    if (!entry->image) return KeptLayerUse::Draw;
     const LayerPlace place = placeLayer(effects, applied);
     const geom::Rectangle expected{entry->region.x + move->x, entry->region.y + move->y, entry->region.width,
                                    entry->region.height};
-    if (place.region != expected || place.region.isEmpty() || !fitsKeptLayer(*entry)) return false;
+    if (place.region != expected || place.region.isEmpty() || !fitsKeptLayer(*entry)) return KeptLayerUse::Draw;
     entry->matrix = kept.matrix;
     entry->region = place.region;
     cairo_surface_set_device_offset(entry->image.get(), -place.region.x, -place.region.y);
     countInsideOpenLayers(entry->work, entry->openPixels);
     compositeLayerImage(entry->image.get(), effects, LayerImage::Kept);
     layerStatistics_.layersReused += 1;
-    return true;
+    return KeptLayerUse::Composited;
 }
 
 bool CairoRenderer::fitsKeptLayer(const KeptLayers::Entry& entry) {
@@ -436,6 +463,7 @@ void CairoRenderer::endLayer() {
     if (cairo_image_surface_get_width(pixels) <= 0 || cairo_image_surface_get_height(pixels) <= 0) return;
     const bool filtered = applyLayerEffects(layer);
     layerStatistics_.layersDrawn += 1;
+    if (!layer.whole) layerStatistics_.layersDrawnInPart += 1;
     if (filtered && layer.whole && layer.keep && keptLayers_.holds(pixels)) {
         compositeLayerImage(pixels, layer.effects, LayerImage::Kept);
         keepImage(std::move(layer));

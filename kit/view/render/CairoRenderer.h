@@ -61,7 +61,7 @@ public:
     void endMask() override;
     bool beginLayer(const LayerEffects& effects) override;
     void endLayer() override;
-    bool drawKeptLayer(const LayerEffects& effects, const KeptLayer& kept) override;
+    KeptLayerUse drawKeptLayer(const LayerEffects& effects, const KeptLayer& kept) override;
     void keepLayer(const KeptLayer& kept) override;
     void endFrame() override;
 
@@ -86,9 +86,11 @@ public:
         int layersDrawn = 0;   // layers drawn and filtered afresh
         int layersKept = 0;    // filtered images kept for later frames
         int layersReused = 0;  // layers composited from an image kept earlier
+        int layersDrawnInPart = 0;  // of the layers drawn, those made only where a part of the frame needs
 
         LayerStatistics& operator+=(const LayerStatistics& other) {
             layersDrawn += other.layersDrawn;
+            layersDrawnInPart += other.layersDrawnInPart;
             layersKept += other.layersKept;
             layersReused += other.layersReused;
             return *this;
@@ -170,10 +172,11 @@ private:
         std::int64_t pixels = 0;
         geom::Rectangle region;
         // What of the region is filtered: all of it, or what the part of the frame being drawn needs.
-        // The content is drawn over all of the region all the same: cairo's pixels may differ by a level
-        // where a fill is clipped or its image placed elsewhere, and a frame drawn in parts would then
-        // differ from one drawn whole.
         geom::Rectangle drawn;
+        // What of the region its draws reach: the drawn part, or all of the region where cutting its
+        // gradients or pictures short would change their pixels (and a frame drawn in parts would then
+        // differ from one drawn whole).
+        geom::Rectangle reached;
         // What it and the layers inside it cost, as a kept image of it is counted.
         std::int64_t workInside = 0;
         std::int64_t openInside = 0;

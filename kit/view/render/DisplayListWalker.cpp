@@ -101,14 +101,20 @@ void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, 
     const RenderState& state = stack.top();
     const std::optional<KeptLayer> kept = keptLayerOf(object, state.matrix);
     // A layer's content passed over where the frame is not drawn is not all there. One whose drawing
-    // changed in this frame is likely to change in the next: its image is filtered only where this part
-    // of the frame needs it, and not kept. One that only moved or changed colour is kept: its image
-    // holds neither.
+    // changed in this frame is likely to change in the next: its image is made only where this part of
+    // the frame needs it, and not kept. One that only moved or changed colour is kept: its image holds
+    // neither. Yet one whose object moves by parts of a pixel (or turns, or grows) from frame to frame
+    // is likely to move so again: it too is made only where needed, and kept only when that is all.
     const bool keepable = kept && !object.drawingMarkedBelow() && !holdsMasks(object);
-    const LayerEffects effects{object.blendMode(), object.filters(), state.colorTransform,
-                               layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_}),
-                               keepable ? LayerExtent::Visible : LayerExtent::DrawnPart};
-    if (kept && renderer_.drawKeptLayer(effects, *kept)) return;
+    LayerEffects effects{object.blendMode(), object.filters(), state.colorTransform,
+                         layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_}),
+                         keepable ? LayerExtent::Visible : LayerExtent::DrawnPart, std::nullopt};
+    if (kept) {
+        const KeptLayerUse use = renderer_.drawKeptLayer(effects, *kept);
+        if (use == KeptLayerUse::Composited) return;
+        if (use == KeptLayerUse::DrawMoving) effects.extent = LayerExtent::DrawnPart;
+    }
+    if (effects.extent == LayerExtent::DrawnPart) effects.patternBounds = layerContentPatternBounds(object, state.matrix);
     const LayerScope layer(renderer_, effects);
     if (!layer.begun()) {
         renderOwnAndChildren(object, stack);

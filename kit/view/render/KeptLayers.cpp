@@ -7,6 +7,7 @@ namespace view::render {
 namespace {
 
 std::int64_t bytesOf(cairo_surface_t* image) {
+    if (!image) return 0;
     return std::int64_t{cairo_image_surface_get_stride(image)} * cairo_image_surface_get_height(image);
 }
 
@@ -33,6 +34,13 @@ void KeptLayers::store(const display::DisplayObject* object, Entry entry) {
     entry.lastFrame = frame_;
     bytes_ += bytes;
     entries_.emplace(object, std::move(entry));
+}
+
+void KeptLayers::keepMoving(Entry& entry, const geom::Matrix& matrix) {
+    bytes_ -= bytesOf(entry.image.get());
+    entry.image.reset();
+    entry.matrix = matrix;
+    entry.movedFrame = frame_;
 }
 
 // An entry used in this frame or the one before stays.

@@ -34,10 +34,13 @@ public:
         display::BlendMode blendMode{};
         std::vector<filters::BitmapFilter> filters;
         geom::Rectangle region;  // where the image lies in frame pixels
-        SurfaceHandle image;     // after the filters, before the colour transform and blend mode
+        // After the filters, before the colour transform and blend mode; none while the object moves by
+        // parts of a pixel from frame to frame (the entry then tells where it was last).
+        SurfaceHandle image;
         std::int64_t work = 0;        // layer work of it and the layers drawn inside it
         std::int64_t openPixels = 0;  // the most pixels of it and layers inside it open at once
         std::uint64_t lastFrame = 0;
+        std::uint64_t movedFrame = 0;  // when the image was last dropped for a move
     };
 
     explicit KeptLayers(std::int64_t mostBytes = MOST_BYTES) : mostBytes_(mostBytes) {}
@@ -48,6 +51,12 @@ public:
     bool holds(cairo_surface_t* image) const;
     // Keeps an entry in place of any the object had, making room by dropping the least recently used.
     void store(const display::DisplayObject* object, Entry entry);
+    // Drops the entry's image, which can no longer stand for its layer, and notes where the object is
+    // now, for the next frame to tell whether it still moves.
+    void keepMoving(Entry& entry, const geom::Matrix& matrix);
+    // Whether the entry's image was dropped for a move in this frame: in other parts of the frame, the
+    // object is where the entry says and still moving.
+    bool movedThisFrame(const Entry& entry) const { return !entry.image && entry.movedFrame == frame_; }
     void endFrame();
     std::int64_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }

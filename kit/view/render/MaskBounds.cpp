@@ -126,8 +126,11 @@ void addPicture(MaskedPatterns& patterns, Extent& extent, const geom::Rectangle&
 }
 
 void addPatterns(MaskedPatterns& patterns, Extent& extent, const display::DisplayObject& object,
-                 const geom::Matrix& matrix) {
-    if (needsLayer(object)) return;
+                 const geom::Matrix& matrix);
+
+// The object's own draws and its children's, whether or not the object has a layer of its own.
+void addPatternsInside(MaskedPatterns& patterns, Extent& extent, const display::DisplayObject& object,
+                       const geom::Matrix& matrix) {
     if (const auto* sprite = dynamic_cast<const display::Sprite*>(&object); sprite && Scale9Grid::of(*sprite)) {
         // The grid moves the drawing's parts, so where its patterns land is not worked out here.
         extent.add(std::optional<geom::Rectangle>{});
@@ -159,6 +162,11 @@ void addPatterns(MaskedPatterns& patterns, Extent& extent, const display::Displa
         if (!child->visible() || child->isMask() || child->mask()) continue;
         addPatterns(patterns, extent, *child, child->matrix().concatenated(matrix));
     }
+}
+
+void addPatterns(MaskedPatterns& patterns, Extent& extent, const display::DisplayObject& object,
+                 const geom::Matrix& matrix) {
+    if (!needsLayer(object)) addPatternsInside(patterns, extent, object, matrix);
 }
 
 ContentBackdrop backdropUseOf(display::BlendMode mode) {
@@ -194,6 +202,14 @@ MaskedPatterns maskedContentPatterns(const display::DisplayObject& object, const
     addPatterns(patterns, extent, object, matrix);
     patterns.bounds = extent.result();
     return patterns;
+}
+
+std::optional<geom::Rectangle> layerContentPatternBounds(const display::DisplayObject& object,
+                                                        const geom::Matrix& matrix) {
+    MaskedPatterns patterns;
+    Extent extent;
+    addPatternsInside(patterns, extent, object, matrix);
+    return extent.result();
 }
 
 std::optional<geom::Rectangle> maskShapeBounds(const display::DisplayObject& mask, const geom::Matrix& matrix) {

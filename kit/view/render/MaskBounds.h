@@ -31,6 +31,12 @@ struct MaskedPatterns {
 };
 MaskedPatterns maskedContentPatterns(const display::DisplayObject& object, const geom::Matrix& matrix);
 
+// The reach of the draws that sample gradients or pictures in the image of the object's own layer
+// (none: anywhere, empty: nowhere): its own and its children's, those of the layers inside it and of
+// its masked children left out, as they go to images of their own.
+std::optional<geom::Rectangle> layerContentPatternBounds(const display::DisplayObject& object,
+                                                        const geom::Matrix& matrix);
+
 // What a masked object's content does with what lies below it: the blend modes of the object and its
 // shown children down to the first layer on each path (a layer's children blend inside its image),
 // masked children included, as their images are windows onto this one.

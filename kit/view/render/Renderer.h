@@ -40,8 +40,8 @@ struct FrameSetup {
     friend bool operator==(const FrameSetup&, const FrameSetup&) = default;
 };
 
-// How much of a layer's image is filtered. All that can show, so that the image can be kept and
-// composited in a later frame drawn in other parts; or only what the part of the frame being drawn
+// How much of a layer's image is drawn and filtered. All that can show, so that the image can be kept
+// and composited in a later frame drawn in other parts; or only what the part of the frame being drawn
 // needs: that part grown by the reach of the layer's filters and those of the layers around it, so
 // that threads drawing a frame in bands (and frames drawn where they changed) filter each pixel once.
 enum class LayerExtent { Visible, DrawnPart };
@@ -55,6 +55,19 @@ struct LayerEffects {
     // Where the layer's content lies in frame pixels, before its own filters spread it; none: anywhere.
     std::optional<geom::Rectangle> bounds;
     LayerExtent extent = LayerExtent::Visible;
+    // Where the draws into the layer's own image sample gradients or pictures (none: anywhere). Cairo
+    // samples those a little differently when they are cut short, so an image made in part has its
+    // draws cut to the part only when these stay inside it.
+    std::optional<geom::Rectangle> patternBounds;
+};
+
+// What became of a layer that might have been kept from an earlier frame.
+enum class KeptLayerUse {
+    Composited,  // a kept image stood for it: nothing more to draw
+    Draw,        // none fits: it is drawn, and its image may be kept
+    // None fits because the object moved by a part of a pixel since the last frame, and is likely to
+    // move so again: it is drawn only where the part of the frame being drawn needs it.
+    DrawMoving,
 };
 
 // The object a layer draws, as it stands now, for keeping the layer's image from frame to frame.
@@ -131,8 +144,10 @@ public:
     virtual void endLayer() = 0;
     // Composites the image of a layer kept from an earlier frame, when it is what the layer would draw
     // now (the same content and filters, moved by whole pixels at most) instead of beginLayer, its
-    // draws and endLayer; false when there is none, and nothing was done.
-    virtual bool drawKeptLayer(const LayerEffects& /*effects*/, const KeptLayer& /*kept*/) { return false; }
+    // draws and endLayer. Otherwise nothing is done, and the answer says how the layer is to be drawn.
+    virtual KeptLayerUse drawKeptLayer(const LayerEffects& /*effects*/, const KeptLayer& /*kept*/) {
+        return KeptLayerUse::Draw;
+    }
     // Keeps the image of the innermost layer (after its filters) when it ends, for drawKeptLayer: called
     // before endLayer, once all of the layer's content is drawn.
     virtual void keepLayer(const KeptLayer& /*kept*/) {}

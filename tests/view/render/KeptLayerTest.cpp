@@ -264,6 +264,7 @@ public:
     }
 
     void draw(display::DisplayObject& root, const FrameSetup& setup) {
+        statistics_ = {};
         DamageRegion damage;
         tracker_.update(root, setup, damage);
         cairo_surface_flush(frame_.get());
@@ -272,15 +273,19 @@ public:
                                cairo_image_surface_get_stride(frame_.get()), band);
             RegionCulling culling(tracker_.drawn(), band);
             DisplayListWalker(renderer_, &culling, keeping_).renderFrame(root, setup);
+            statistics_ += renderer_.layerStatistics();
         }
         renderer_.endFrameParts();
         cairo_surface_mark_dirty(frame_.get());
         root.markChangesRendered();
     }
     cairo_surface_t* surface() const { return frame_.get(); }
+    // Of both bands together.
+    const CairoRenderer::LayerStatistics& layerStatistics() const { return statistics_; }
 
 private:
     LayerKeeping keeping_;
+    CairoRenderer::LayerStatistics statistics_;
     SurfaceHandle frame_;
     DamageTracker tracker_;
     CairoRenderer renderer_;
@@ -307,6 +312,53 @@ TEST(KeptLayerTest, ALayerDrawnInPartIsNotKept) {
         kept.draw(*keptScene.root, setupAt(1));
         plain.draw(*plainScene.root, setupAt(1));
         EXPECT_EQ(differingPixels(kept.surface(), plain.surface()), 0);
+    }
+}
+
+// A blurred object across both bands that drifts by parts of a pixel from frame to frame cannot be
+// composited from an image kept earlier: while it drifts, each band makes its image only where the band
+// needs it. Once it stands still it is made whole once, kept, and composited from then on (in the same
+// frame too, by the other band). The frames equal those of a renderer that keeps nothing, which makes
+// the image in part in each band.
+TEST(KeptLayerTest, ALayerDriftingByFractionsIsMadeOnlyWhereEachBandNeedsIt) {
+    struct Scene {
+        Scene() {
+            root->addChild(shapeAt(0, 0, box(0xD0C0A0, WIDTH, HEIGHT)));
+            drifting->setFilters({filters::BlurFilter{6, 6, 2}});
+            drifting->addChild(shapeAt(40, 50, box(0x4060E0, 120, 60)));
+            root->addChild(drifting);
+        }
+        std::shared_ptr<display::Sprite> root = display::Sprite::create();
+        std::shared_ptr<display::Sprite> drifting = display::Sprite::create();
+    };
+    Scene keptScene;
+    Scene plainScene;
+    BandedFrames kept(LayerKeeping::On);
+    BandedFrames plain(LayerKeeping::Off);
+    const auto drift = [](Scene& scene) { scene.drifting->setX(scene.drifting->x() + 0.25); };
+    const struct {
+        const char* what;
+        std::function<void(Scene&)> change;
+        int madeInPart;
+        int reused;
+    } frames[] = {
+        {"first drawn, as new drawings are: in part", [](Scene&) {}, 2, 0},
+        {"unchanged: made whole and kept", [](Scene&) {}, 0, 1},
+        {"it drifts", drift, 2, 0},
+        {"it drifts on", drift, 2, 0},
+        {"it stops: made whole and kept", [](Scene&) {}, 0, 1},
+        {"still", [](Scene&) {}, 0, 2},
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        frame.change(keptScene);
+        frame.change(plainScene);
+        kept.draw(*keptScene.root, setupAt(1));
+        plain.draw(*plainScene.root, setupAt(1));
+        EXPECT_EQ(differingPixels(kept.surface(), plain.surface()), 0);
+        EXPECT_EQ(kept.layerStatistics().layersDrawnInPart, frame.madeInPart);
+        EXPECT_EQ(kept.layerStatistics().layersReused, frame.reused);
+        EXPECT_EQ(plain.layerStatistics().layersDrawnInPart, 2);
     }
 }
 
