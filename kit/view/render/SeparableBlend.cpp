@@ -1,11 +1,24 @@
 #include "kit/view/render/SeparableBlend.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define WITH_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
 #else
 #define WITH_AVX2_CLONE
+#endif
+
+// The helpers below take and give vectors by value, which the calling convention passes one way with
+// AVX and another without, and the compilers say so. Every one of them is always inlined into the row
+// loops of this file, unoptimised builds included, so no call between builds of different conventions
+// is ever made (one that were would read its arguments from the wrong place). GCC notes the change
+// once more for vectors aligned to 32 bytes, whatever the pragma says; the vectors here are aligned
+// to 16.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace view::render {
@@ -15,163 +28,213 @@ namespace {
 using Mode = display::BlendMode;
 using Pixel = std::uint32_t;
 
-// Pixels are blended in runs of this many, a count the compiler turns into whole vectors; the pixels
-// left over at a row's end go through one more run.
-constexpr std::size_t RUN = 16;
-
 // Channel arithmetic is done in 16 bits, the lanes vector code has the most of. A product of two 8-bit
 // values fits; sums that pass 16 bits on the way wrap around, and every result they lead to is at most
 // 255 * 255 for premultiplied pixels (no channel above its alpha), so it comes out exact.
 using Channel = std::uint16_t;
 
+// Eight pixels at a time, read as sixteen 16-bit lanes of two channels each: the low bytes of the lanes
+// hold half the channels (blue and red, where the low byte comes first in memory), the high bytes the
+// other half (green and alpha), and each half
+// goes through the arithmetic in lanes of its own. Splitting and joining the halves is a mask and a
+// shift, and the halves keep every channel in its pixel's lanes, so nothing moves between lanes but the
+// alpha, copied to its neighbour. The compiler's vector types (not a processor's intrinsics) say so to
+// GCC and clang alike; each target lowers them to the widest vectors it has, and to plain integers where
+// it has none.
+constexpr std::size_t PIXELS_PER_STEP = 8;
+constexpr std::size_t LANES = 2 * PIXELS_PER_STEP;
+using Lanes = Channel __attribute__((vector_size(LANES * sizeof(Channel)), aligned(16)));
+
+// Which of a pixel's two lanes holds its alpha (in the high half), by the machine's byte order.
+constexpr int ALPHA = std::endian::native == std::endian::little ? 1 : 0;
+
+// Pixels are blended in runs of two steps, which the compiler interleaves; the pixels left over at a
+// row's end go through one more run.
+constexpr std::size_t RUN = 2 * PIXELS_PER_STEP;
+
 constexpr Channel FULL = 255;
 
-inline Channel channelOf(Pixel pixel, int shift) {
-    return static_cast<Channel>((pixel >> shift) & 0xFF);
+[[gnu::always_inline]] inline Lanes load(const Pixel* pixels) {
+    Lanes lanes;
+    std::memcpy(&lanes, pixels, sizeof lanes);
+    return lanes;
 }
 
-inline Channel product(Channel first, Channel second) {
-    return static_cast<Channel>(first * second);
+[[gnu::always_inline]] inline void store(Lanes lanes, Pixel* pixels) {
+    std::memcpy(pixels, &lanes, sizeof lanes);
 }
 
-inline Channel sum(Channel first, Channel second) {
-    return static_cast<Channel>(first + second);
+// Each pixel's alpha in both of its lanes, from the high half.
+template <std::size_t... lane>
+[[gnu::always_inline]] inline Lanes alphaOf(Lanes high, std::index_sequence<lane...>) {
+    return __builtin_shufflevector(high, high, (lane - lane % 2 + ALPHA)...);
 }
 
-inline Channel difference(Channel first, Channel second) {
-    return static_cast<Channel>(first - second);
+[[gnu::always_inline]] inline Lanes alphaOf(Lanes high) {
+    return alphaOf(high, std::make_index_sequence<LANES>{});
+}
+
+// The high half's channels with their alpha lanes taken from `alphas`.
+template <std::size_t... lane>
+[[gnu::always_inline]] inline Lanes withAlphaLanes(Lanes channels, Lanes alphas, std::index_sequence<lane...>) {
+    return __builtin_shufflevector(channels, alphas, (lane % 2 == ALPHA ? LANES + lane : lane)...);
+}
+
+[[gnu::always_inline]] inline Lanes withAlphaLanes(Lanes channels, Lanes alphas) {
+    return withAlphaLanes(channels, alphas, std::make_index_sequence<LANES>{});
+}
+
+[[gnu::always_inline]] inline Lanes minimum(Lanes first, Lanes second) {
+    return first < second ? first : second;
+}
+
+[[gnu::always_inline]] inline Lanes maximum(Lanes first, Lanes second) {
+    return first < second ? second : first;
 }
 
 // x / 255 rounded to nearest, exact for every x up to 255 * 255.
-inline Channel divideBy255(Channel value) {
-    const Channel rounded = sum(value, 128);
-    return static_cast<Channel>(sum(rounded, static_cast<Channel>(rounded >> 8)) >> 8);
+[[gnu::always_inline]] inline Lanes divideBy255(Lanes value) {
+    const Lanes rounded = value + 128;
+    return (rounded + (rounded >> 8)) >> 8;
 }
 
-// The product of two 8-bit values as an 8-bit value, rounded.
-inline Channel multiplied(Channel first, Channel second) {
-    return divideBy255(product(first, second));
-}
-
-inline Pixel pixelOf(Channel alpha, Channel red, Channel green, Channel blue) {
-    return Pixel{alpha} << 24 | Pixel{red} << 16 | Pixel{green} << 8 | Pixel{blue};
-}
-
-// A source pixel scaled by the paint alpha, each channel rounded on its own.
-inline Pixel scaled(Pixel pixel, Channel alpha) {
-    return pixelOf(multiplied(channelOf(pixel, 24), alpha), multiplied(channelOf(pixel, 16), alpha),
-                   multiplied(channelOf(pixel, 8), alpha), multiplied(channelOf(pixel, 0), alpha));
+// The product of two 8-bit values as an 8-bit value, rounded. For GCC it is the division above with its
+// last three steps as one: (r + (r >> 8)) >> 8 is the upper half of r * 257 while that sum stays within
+// 16 bits, as it does for every r up to 255 * 255 + 128. GCC makes the loop over the lanes one vector
+// instruction that keeps the upper halves of products (a multiply, where the shifts and the addition
+// compete with the rest for fewer units). Clang leaves that loop scalar, so it keeps the division. The
+// division itself keeps its shifts: its input may have wrapped around, and then the two differ.
+[[gnu::always_inline]] inline Lanes multiplied(Lanes first, Lanes second) {
+#if defined(__clang__)
+    return divideBy255(first * second);
+#else
+    const Lanes rounded = first * second + 128;
+    Lanes result;
+    for (std::size_t lane = 0; lane < LANES; ++lane)
+        result[lane] = static_cast<Channel>((std::uint32_t{rounded[lane]} * 257) >> 16);
+    return result;
+#endif
 }
 
 // The separable modes but multiply share one form. Per channel, in units of 1/(255 * 255):
 //   (1 - as) D + (1 - ab) S + B(D, ab, S, as)
 // where B is the mode's blend of the backdrop channel D (alpha ab) and source channel S (alpha as),
-// also premultiplied and scaled by 255 * 255; the alpha is as + ab - as ab. Each B below is written
-// without branches (selects and min/max), so a run of pixels becomes vector code.
-struct Screen {
-    static Channel blend(Channel backdrop, Channel backdropAlpha, Channel source, Channel sourceAlpha) {
-        return difference(sum(product(source, backdropAlpha), product(backdrop, sourceAlpha)),
-                          product(source, backdrop));
-    }
-};
-
+// also premultiplied and scaled by 255 * 255; the alpha is as + ab - as ab, the same form with B = as ab.
+// Each B below is written without branches (selects and min/max), so it works on whole vectors.
 struct Darken {
-    static Channel blend(Channel backdrop, Channel backdropAlpha, Channel source, Channel sourceAlpha) {
-        return std::min(product(source, backdropAlpha), product(backdrop, sourceAlpha));
+    [[gnu::always_inline]] static Lanes blend(Lanes backdrop, Lanes backdropAlpha, Lanes source, Lanes sourceAlpha) {
+        return minimum(source * backdropAlpha, backdrop * sourceAlpha);
     }
 };
 
 struct Lighten {
-    static Channel blend(Channel backdrop, Channel backdropAlpha, Channel source, Channel sourceAlpha) {
-        return std::max(product(source, backdropAlpha), product(backdrop, sourceAlpha));
+    [[gnu::always_inline]] static Lanes blend(Lanes backdrop, Lanes backdropAlpha, Lanes source, Lanes sourceAlpha) {
+        return maximum(source * backdropAlpha, backdrop * sourceAlpha);
     }
 };
 
 struct Difference {
-    static Channel blend(Channel backdrop, Channel backdropAlpha, Channel source, Channel sourceAlpha) {
-        const Channel sourceOverBackdrop = product(source, backdropAlpha);
-        const Channel backdropUnderSource = product(backdrop, sourceAlpha);
-        return difference(std::max(sourceOverBackdrop, backdropUnderSource),
-                          std::min(sourceOverBackdrop, backdropUnderSource));
+    [[gnu::always_inline]] static Lanes blend(Lanes backdrop, Lanes backdropAlpha, Lanes source, Lanes sourceAlpha) {
+        const Lanes sourceOverBackdrop = source * backdropAlpha;
+        const Lanes backdropUnderSource = backdrop * sourceAlpha;
+        return maximum(sourceOverBackdrop, backdropUnderSource) - minimum(sourceOverBackdrop, backdropUnderSource);
     }
 };
 
 // Multiply where the deciding channel is under half its alpha, screen of the doubled excess otherwise:
 // 2 S D, or as ab - 2 (ab - D)(as - S). Overlay decides by the backdrop, hard light by the source.
-inline Channel hardLightOf(Channel deciding, Channel decidingAlpha, Channel backdrop, Channel backdropAlpha,
-                           Channel source, Channel sourceAlpha) {
-    const Channel multiplyPart = product(2, product(source, backdrop));
-    const Channel excess = product(difference(backdropAlpha, backdrop), difference(sourceAlpha, source));
-    const Channel screenPart = difference(product(sourceAlpha, backdropAlpha), product(2, excess));
-    return product(2, deciding) < decidingAlpha ? multiplyPart : screenPart;
+[[gnu::always_inline]] inline Lanes hardLightOf(Lanes deciding, Lanes decidingAlpha, Lanes backdrop,
+                                                Lanes backdropAlpha, Lanes source, Lanes sourceAlpha) {
+    const Lanes multiplyPart = 2 * (source * backdrop);
+    const Lanes excess = (backdropAlpha - backdrop) * (sourceAlpha - source);
+    const Lanes screenPart = sourceAlpha * backdropAlpha - 2 * excess;
+    return 2 * deciding < decidingAlpha ? multiplyPart : screenPart;
 }
 
 struct Overlay {
-    static Channel blend(Channel backdrop, Channel backdropAlpha, Channel source, Channel sourceAlpha) {
+    [[gnu::always_inline]] static Lanes blend(Lanes backdrop, Lanes backdropAlpha, Lanes source, Lanes sourceAlpha) {
         return hardLightOf(backdrop, backdropAlpha, backdrop, backdropAlpha, source, sourceAlpha);
     }
 };
 
 struct HardLight {
-    static Channel blend(Channel backdrop, Channel backdropAlpha, Channel source, Channel sourceAlpha) {
+    [[gnu::always_inline]] static Lanes blend(Lanes backdrop, Lanes backdropAlpha, Lanes source, Lanes sourceAlpha) {
         return hardLightOf(source, sourceAlpha, backdrop, backdropAlpha, source, sourceAlpha);
     }
 };
 
+// Which half of the channels of a step is worked on: that of the low bytes, or that of the high ones,
+// among which is alpha.
+enum class Half { Low, High };
+
+// The alphas of the pixels of a step, each in both of its pixel's lanes.
+struct Alphas {
+    Lanes source;
+    Lanes backdrop;
+};
+
 template <typename Formula>
 struct Separable {
-    static Channel channel(Pixel source, Pixel backdrop, Channel sourceAlpha, Channel backdropAlpha, int shift) {
-        const Channel sourceChannel = channelOf(source, shift);
-        const Channel backdropChannel = channelOf(backdrop, shift);
-        const Channel outside = sum(product(difference(FULL, sourceAlpha), backdropChannel),
-                                    product(difference(FULL, backdropAlpha), sourceChannel));
-        return divideBy255(sum(outside, Formula::blend(backdropChannel, backdropAlpha, sourceChannel, sourceAlpha)));
+    template <Half half>
+    [[gnu::always_inline]] static Lanes channels(Lanes source, Lanes backdrop, const Alphas& alphas) {
+        const Lanes outside = (FULL - alphas.source) * backdrop + (FULL - alphas.backdrop) * source;
+        Lanes blended = Formula::blend(backdrop, alphas.backdrop, source, alphas.source);
+        if constexpr (half == Half::High) blended = withAlphaLanes(blended, source * alphas.backdrop);
+        return divideBy255(outside + blended);
     }
+};
 
-    [[gnu::always_inline]] static Pixel pixel(Pixel source, Pixel backdrop) {
-        const Channel sourceAlpha = channelOf(source, 24);
-        const Channel backdropAlpha = channelOf(backdrop, 24);
-        const Channel alpha = divideBy255(
-            difference(product(FULL, sum(sourceAlpha, backdropAlpha)), product(sourceAlpha, backdropAlpha)));
-        return pixelOf(alpha, channel(source, backdrop, sourceAlpha, backdropAlpha, 16),
-                       channel(source, backdrop, sourceAlpha, backdropAlpha, 8),
-                       channel(source, backdrop, sourceAlpha, backdropAlpha, 0));
+// Screen is that form with B = S ab + D as - S D, which adds up to 255 (S + D) - S D for every channel,
+// alpha included, in 16-bit arithmetic as well (it only adds, subtracts and multiplies, which wrap
+// alike), so it needs no alphas.
+struct Screen {
+    template <Half>
+    [[gnu::always_inline]] static Lanes channels(Lanes source, Lanes backdrop, const Alphas&) {
+        return divideBy255((source + backdrop) * FULL - source * backdrop);
     }
 };
 
 // Multiply, alpha included: S D + S (1 - ab) + D (1 - as), each product rounded to 8 bits on its own
 // and the sums held at 255.
 struct Multiply {
-    static Channel channel(Pixel source, Pixel backdrop, Channel sourceAlpha, Channel backdropAlpha, int shift) {
-        const Channel sourceChannel = channelOf(source, shift);
-        const Channel backdropChannel = channelOf(backdrop, shift);
-        const Channel outside = std::min(sum(multiplied(sourceChannel, difference(FULL, backdropAlpha)),
-                                             multiplied(backdropChannel, difference(FULL, sourceAlpha))),
-                                         FULL);
-        return std::min(sum(multiplied(sourceChannel, backdropChannel), outside), FULL);
-    }
-
-    [[gnu::always_inline]] static Pixel pixel(Pixel source, Pixel backdrop) {
-        const Channel sourceAlpha = channelOf(source, 24);
-        const Channel backdropAlpha = channelOf(backdrop, 24);
-        return pixelOf(channel(source, backdrop, sourceAlpha, backdropAlpha, 24),
-                       channel(source, backdrop, sourceAlpha, backdropAlpha, 16),
-                       channel(source, backdrop, sourceAlpha, backdropAlpha, 8),
-                       channel(source, backdrop, sourceAlpha, backdropAlpha, 0));
+    template <Half>
+    [[gnu::always_inline]] static Lanes channels(Lanes source, Lanes backdrop, const Alphas& alphas) {
+        const Lanes full = Lanes{} + FULL;
+        const Lanes outside =
+            minimum(multiplied(source, FULL - alphas.backdrop) + multiplied(backdrop, FULL - alphas.source), full);
+        return minimum(multiplied(source, backdrop) + outside, full);
     }
 };
 
 // Whether the source pixels are first scaled by the paint alpha.
 enum class Scaling { None, ByPaintAlpha };
 
+// One step of PIXELS_PER_STEP pixels. A source pixel scaled by the paint alpha has each channel rounded
+// on its own.
+template <typename Mode, Scaling scaling>
+[[gnu::always_inline]] inline void blendStep(const Pixel* source, Pixel* backdrop, Channel paintAlpha) {
+    const Lanes sourceLanes = load(source);
+    const Lanes backdropLanes = load(backdrop);
+    Lanes sourceLow = sourceLanes & FULL;
+    Lanes sourceHigh = sourceLanes >> 8;
+    if constexpr (scaling == Scaling::ByPaintAlpha) {
+        sourceLow = multiplied(sourceLow, Lanes{} + paintAlpha);
+        sourceHigh = multiplied(sourceHigh, Lanes{} + paintAlpha);
+    }
+    const Lanes backdropLow = backdropLanes & FULL;
+    const Lanes backdropHigh = backdropLanes >> 8;
+    const Alphas alphas{alphaOf(sourceHigh), alphaOf(backdropHigh)};
+    const Lanes low = Mode::template channels<Half::Low>(sourceLow, backdropLow, alphas);
+    const Lanes high = Mode::template channels<Half::High>(sourceHigh, backdropHigh, alphas);
+    store(low | high << 8, backdrop);
+}
+
 // One run of RUN pixels. The rows are distinct images, which lets the loop load and store whole vectors.
 template <typename Mode, Scaling scaling>
 [[gnu::always_inline]] inline void blendRun(const Pixel* __restrict source, Pixel* __restrict backdrop,
                                             Channel paintAlpha) {
-    for (std::size_t index = 0; index < RUN; ++index) {
-        const Pixel painted = scaling == Scaling::ByPaintAlpha ? scaled(source[index], paintAlpha) : source[index];
-        backdrop[index] = Mode::pixel(painted, backdrop[index]);
-    }
+    for (std::size_t index = 0; index < RUN; index += PIXELS_PER_STEP)
+        blendStep<Mode, scaling>(source + index, backdrop + index, paintAlpha);
 }
 
 // Whole runs, then the pixels left over as one more run padded with transparent pixels.
@@ -208,7 +271,7 @@ SeparableBlendRow separableBlendRow(Mode mode) {
         case Mode::Multiply:
             return blendRow<Multiply>;
         case Mode::Screen:
-            return blendRow<Separable<Screen>>;
+            return blendRow<Screen>;
         case Mode::Overlay:
             return blendRow<Separable<Overlay>>;
         case Mode::Darken:

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -110,6 +111,18 @@ std::vector<std::uint32_t> blendedByOurRows(BlendMode mode, const PixelPairs& pa
     return result;
 }
 
+// The rows cut into pieces of every length from none to past two runs of the loops, each piece starting
+// where the last ended, so at every offset from a row's start.
+std::vector<std::uint32_t> blendedByOurPieces(BlendMode mode, const PixelPairs& pairs, double alpha) {
+    std::vector<std::uint32_t> result = pairs.backdrops;
+    const SeparableBlendRow row = separableBlendRow(mode);
+    std::size_t length = 0;
+    for (std::size_t start = 0; start < result.size(); start += length, length = (length + 1) % 40)
+        row(pairs.sources.data() + start, result.data() + start, std::min(length, result.size() - start),
+            paintAlphaFactor(alpha));
+    return result;
+}
+
 // The first pixel where the two ways differ, with the pixels that met there; empty when none does.
 std::string firstDifference(const PixelPairs& pairs, const std::vector<std::uint32_t>& ours,
                             const std::vector<std::uint32_t>& cairos) {
@@ -136,6 +149,19 @@ TEST(SeparableBlendTest, EveryModeMatchesCairosOperatorByteForByte) {
         for (const double alpha : {1.0, 0.5, 0.3, 0.75, 0.1, 0.02}) {
             const std::string difference =
                 firstDifference(pairs, blendedByOurRows(mode, pairs, alpha), blendedByCairo(mode, pairs, alpha));
+            EXPECT_EQ(difference, "") << mode.toString() << " with alpha " << alpha;
+        }
+    }
+}
+
+// Pieces of a row blend as the whole row does: the pixels past a whole number of vectors, and those of a
+// piece too short for one, neither come out otherwise nor change a pixel outside the piece.
+TEST(SeparableBlendTest, RowsCutAnywhereBlendAsCairosOperatorBlendsTheWhole) {
+    const PixelPairs pairs = allPairs(testPixels(40));
+    for (const BlendMode mode : SEPARABLE_MODES) {
+        for (const double alpha : {1.0, 0.5}) {
+            const std::string difference =
+                firstDifference(pairs, blendedByOurPieces(mode, pairs, alpha), blendedByCairo(mode, pairs, alpha));
             EXPECT_EQ(difference, "") << mode.toString() << " with alpha " << alpha;
         }
     }
