@@ -9,13 +9,9 @@ namespace core::ui {
 // Owning handles of SDL objects.
 struct SdlDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
     void operator()(SDL_Cursor* cursor) const { SDL_FreeCursor(cursor); }
 };
 using SdlWindowHandle = std::unique_ptr<SDL_Window, SdlDeleter>;
-using SdlRendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter>;
-using SdlTextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SdlCursorHandle = std::unique_ptr<SDL_Cursor, SdlDeleter>;
 
 // Holds SDL's video subsystem open for its lifetime; raises `failurePrefix` + SDL's reason when it

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kit/core/Error.h"
 #include "kit/core/ui/ScreenFill.h"
 #include "kit/core/ui/SdlHandles.h"
+#include "kit/core/ui/WindowSurfaceCopy.h"
 
 namespace core::ui {
 
@@ -52,41 +54,50 @@ public:
         SDL_StartTextInput();
     }
 
-    // The frames are drawn in software already, so SDL's software renderer only copies them.
-    SDL_Renderer* renderer() {
-        if (!renderer_) {
-            renderer_.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-            if (!renderer_) throw Error(std::string("Cannot draw into the window: ") + SDL_GetError());
-        }
-        return renderer_.get();
-    }
-
-    SDL_Texture* textureOfSize(int width, int height) {
-        if (!texture || textureWidth != width || textureHeight != height) {
-            texture.reset(
-                SDL_CreateTexture(renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height));
-            if (!texture) throw Error(std::string("Cannot draw into the window: ") + SDL_GetError());
-            textureWidth = width;
-            textureHeight = height;
-        }
-        return texture.get();
-    }
-
-    // The texture belongs to the renderer, which would free it: it goes first.
-    ~SdlWindowResources() { texture.reset(); }
     SdlWindowResources(const SdlWindowResources&) = delete;
     SdlWindowResources& operator=(const SdlWindowResources&) = delete;
+
+    // The window's pixel buffer, which SDL sends to the screen. SDL makes it afresh, empty, after the
+    // window's size changed.
+    SDL_Surface* surface() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+        if (!surface) throw Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+        return surface;
+    }
+
+    // Whether `surface` holds the last frame shown, of this size, so that only changed areas need
+    // copying into it. A buffer made since may have the old one's address and size, so every size
+    // change the window hears of counts as a new buffer too.
+    bool holdsFrame(const SDL_Surface* surface, int width, int height) const {
+        return surface == shownSurface_ && surface->w == shownSurfaceWidth_ && surface->h == shownSurfaceHeight_ &&
+               width == shownWidth_ && height == shownHeight_ && !sizeChanged_;
+    }
+    void frameShown(const SDL_Surface* surface, int width, int height) {
+        shownSurface_ = surface;
+        shownSurfaceWidth_ = surface->w;
+        shownSurfaceHeight_ = surface->h;
+        shownWidth_ = width;
+        shownHeight_ = height;
+        sizeChanged_ = false;
+    }
+    void sizeChanged() { sizeChanged_ = true; }
+    bool anyFrameShown() const { return shownSurface_ != nullptr; }
+    int shownWidth() const { return shownWidth_; }
+    int shownHeight() const { return shownHeight_; }
 
     SdlVideoSubsystem video;
     SdlWindowHandle window;
     SdlCursorHandle arrow;
     SdlCursorHandle hand;
-    SdlTextureHandle texture;
-    int textureWidth = 0;
-    int textureHeight = 0;
 
 private:
-    SdlRendererHandle renderer_;
+    // Compared, never used to reach the buffer.
+    const SDL_Surface* shownSurface_ = nullptr;
+    int shownSurfaceWidth_ = 0;
+    int shownSurfaceHeight_ = 0;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    bool sizeChanged_ = false;
 };
 
 Window::Window(const WindowAttributes& attributes)
@@ -122,6 +133,7 @@ void Window::resize(int width, int height) {
 // SDL's size of the window: a full-screen window keeps the screen's size (a new size waits for the
 // return to a normal window), and a window manager may give a normal window another size than asked.
 void Window::takeSize() {
+    resources_->sizeChanged();
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(nativeHandle(), &width, &height);
@@ -161,32 +173,43 @@ void Window::checkFullscreen() {
 
 void Window::present(const std::uint32_t* pixels, int width, int height, int pitch,
                      std::span<const graphics::Rectangle> changed) {
-    const bool sameTexture =
-        resources_->texture && resources_->textureWidth == width && resources_->textureHeight == height;
-    SDL_Texture* texture = resources_->textureOfSize(width, height);
-    if (!sameTexture || changed.empty()) {
-        SDL_UpdateTexture(texture, nullptr, pixels, pitch);
+    const FramePixels frame{pixels, width, height, pitch};
+    SDL_Surface* surface = resources_->surface();
+    if (changed.empty() || !resources_->holdsFrame(surface, width, height)) {
+        showWholeFrame(*surface, frame);
     } else {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
+        std::vector<SDL_Rect> copied;
+        copied.reserve(changed.size());
         for (const graphics::Rectangle& area : changed) {
-            const SDL_Rect rectangle{area.x, area.y, area.width, area.height};
-            SDL_UpdateTexture(texture, &rectangle, bytes + std::ptrdiff_t(area.y) * pitch + std::ptrdiff_t(area.x) * 4,
-                              pitch);
+            const graphics::Rectangle done = copyFrameArea(*surface, frame, area);
+            if (done.width > 0) copied.push_back({done.x, done.y, done.width, done.height});
         }
+        if (!copied.empty())
+            SDL_UpdateWindowSurfaceRects(nativeHandle(), copied.data(), static_cast<int>(copied.size()));
     }
-    presentAgain();
+    ++framesPresented_;
+}
+
+void Window::showWholeFrame(SDL_Surface& surface, const FramePixels& frame) {
+    fillAroundFrame(surface, frame, attributes_.background);
+    copyFrameArea(surface, frame, {0, 0, frame.width, frame.height});
+    SDL_UpdateWindowSurface(nativeHandle());
+    resources_->frameShown(&surface, frame.width, frame.height);
 }
 
 void Window::presentAgain() {
-    if (!resources_->texture) return;
-    SDL_Renderer* renderer = resources_->renderer();
-    const std::uint32_t color = attributes_.background;
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
-                           static_cast<Uint8>(color), 0xFF);
-    SDL_RenderClear(renderer);
-    const SDL_Rect target{0, 0, resources_->textureWidth, resources_->textureHeight};
-    SDL_RenderCopy(renderer, resources_->texture.get(), nullptr, &target);
-    SDL_RenderPresent(renderer);
+    if (!resources_->anyFrameShown()) return;
+    SDL_Surface* surface = resources_->surface();
+    if (!resources_->holdsFrame(surface, resources_->shownWidth(), resources_->shownHeight())) {
+        // The frame went with the buffer of the old size: the background shows until the next frame,
+        // which the stage draws anew for the new size.
+        SDL_FillRect(
+            surface, nullptr,
+            SDL_MapRGB(surface->format, static_cast<Uint8>(attributes_.background >> 16),
+                       static_cast<Uint8>(attributes_.background >> 8), static_cast<Uint8>(attributes_.background)));
+        resources_->frameShown(surface, 0, 0);
+    }
+    SDL_UpdateWindowSurface(nativeHandle());
     ++framesPresented_;
 }
 

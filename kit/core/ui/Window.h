@@ -10,12 +10,14 @@
 #include "kit/core/ui/WindowAttributes.h"
 #include "kit/core/ui/WindowListener.h"
 
+struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 
 namespace core::ui {
 
 class SdlWindowResources;
+struct FramePixels;
 
 // The program's native window (SDL2): made from window attributes, resized, switched to and from
 // full screen, showing the frames it is given and the cursor it is told, and reporting its input
@@ -56,12 +58,15 @@ public:
     // Handles an event of the windowing system meant for this window; false when it is not.
     bool handleEvent(const SDL_Event& event);
 
-    // Shows a frame: 32-bit pixels 0xAARRGGBB (premultiplied), `pitch` bytes per row, drawn at the
-    // window's top left over the background colour. When `changed` names areas, only their pixels
-    // differ from the frame shown before and only they are uploaded.
+    // Shows a frame: 32-bit pixels 0xAARRGGBB (premultiplied, taken as they stand), `pitch` bytes per
+    // row, drawn at the window's top left over the background colour. When `changed` names areas, only
+    // their pixels differ from the frame shown before, and only they are copied into the window's pixel
+    // buffer and sent to the screen, unless that buffer is new (the window's size changed) or the frame
+    // has another size.
     void present(const std::uint32_t* pixels, int width, int height, int pitch,
                  std::span<const graphics::Rectangle> changed = {});
-    // Shows the last frame again (after the window was uncovered).
+    // Shows the last frame again (after the window was uncovered). When the window's size changed since
+    // it was shown, the frame went with the old pixel buffer: the background shows until the next one.
     void presentAgain();
     std::uint64_t framesPresented() const { return framesPresented_; }
 
@@ -70,6 +75,7 @@ public:
 private:
     void handleWindowEvent(const SDL_Event& event);
     void takeSize();
+    void showWholeFrame(SDL_Surface& surface, const FramePixels& frame);
     void showCursor();
     void checkFullscreen();
 

@@ -1,4 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -122,12 +128,122 @@ TEST(Window, FullscreenAndCursorChangesAreKept) {
     EXPECT_EQ(window.cursor(), "arrow");
 }
 
-TEST(Window, PresentsFramesOfAnySize) {
-    Window window(WindowAttributes{});
-    const std::vector<std::uint32_t> pixels(16 * 8, 0xFF00FF00);
-    window.present(pixels.data(), 16, 8, 16 * 4);
-    window.present(pixels.data(), 8, 8, 16 * 4);
+constexpr std::uint32_t BACKGROUND = 0x102030;
+
+// A frame of one colour, 0xRRGGBB, opaque.
+struct Frame {
+    Frame(int frameWidth, int frameHeight, std::uint32_t color)
+        : width(frameWidth),
+          height(frameHeight),
+          pixels(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight), 0xFF000000u | color) {}
+    void fill(std::uint32_t color) { std::fill(pixels.begin(), pixels.end(), 0xFF000000u | color); }
+    void presentIn(Window& window, std::span<const graphics::Rectangle> changed = {}) const {
+        window.present(pixels.data(), width, height, width * 4, changed);
+    }
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
+};
+
+Window windowWithBackground(int width, int height) {
+    WindowAttributes attributes;
+    attributes.width = width;
+    attributes.height = height;
+    attributes.background = BACKGROUND;
+    return Window(attributes);
+}
+
+// The window's pixel as SDL sends it to the screen, 0xRRGGBB. (Read only right after a present: asked
+// for after a size change, SDL makes the window's pixel buffer afresh.)
+std::uint32_t shownPixel(const Window& window, int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.nativeHandle());
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    Uint8 red = 0;
+    Uint8 green = 0;
+    Uint8 blue = 0;
+    SDL_GetRGB(pixel, surface->format, &red, &green, &blue);
+    return std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | blue;
+}
+
+// A 40x30 window shows frames of its size, smaller (background around) and larger (cut).
+TEST(Window, ShowsAFrameAtTheTopLeftOverTheBackground) {
+    struct Case {
+        int width;
+        int height;
+    };
+    for (const Case& size : {Case{40, 30}, Case{25, 10}, Case{60, 50}, Case{40, 12}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        Window window = windowWithBackground(40, 30);
+        Frame(size.width, size.height, 0xAABBCC).presentIn(window);
+        for (const auto& [x, y] : {std::pair{0, 0}, {39, 0}, {0, 29}, {39, 29}, {24, 9}, {25, 9}, {24, 10}}) {
+            const bool inFrame = x < size.width && y < size.height;
+            EXPECT_EQ(shownPixel(window, x, y), inFrame ? 0xAABBCCu : BACKGROUND) << x << "," << y;
+        }
+    }
+}
+
+// Only the areas named as changed are taken from a frame of the size shown before; an area reaching
+// out of the frame is cut to it.
+TEST(Window, TakesOnlyTheChangedAreasOfTheNextFrame) {
+    Window window = windowWithBackground(40, 30);
+    Frame frame(40, 30, 0x111111);
+    frame.presentIn(window);
+    frame.fill(0x222222);
+    const graphics::Rectangle changed[] = {{5, 4, 6, 3}, {35, 26, 10, 10}};
+    frame.presentIn(window, changed);
+    const struct {
+        int x;
+        int y;
+        std::uint32_t color;
+    } expected[] = {{5, 4, 0x222222}, {10, 6, 0x222222},  {4, 4, 0x111111},   {11, 4, 0x111111},  {5, 3, 0x111111},
+                    {5, 7, 0x111111}, {35, 26, 0x222222}, {39, 29, 0x222222}, {34, 29, 0x111111}, {0, 0, 0x111111}};
+    for (const auto& pixel : expected)
+        EXPECT_EQ(shownPixel(window, pixel.x, pixel.y), pixel.color) << pixel.x << "," << pixel.y;
+    EXPECT_EQ(window.framesPresented(), 2u);
+}
+
+// After a size change SDL hands the window a new, empty pixel buffer (it may have the old one's
+// address and size), and a frame of another size is not the frame shown: the whole frame is taken,
+// whatever areas are named as changed.
+TEST(Window, TakesTheWholeFrameIntoANewPixelBufferOrWhenItsSizeChanged) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> resizes;
+        int frameWidth;
+        int frameHeight;
+    };
+    const Case cases[] = {
+        {"window resized", {{50, 40}}, 50, 40},
+        {"window resized and back", {{50, 40}, {40, 30}}, 40, 30},
+        {"frame of another size", {}, 30, 20},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Window window = windowWithBackground(40, 30);
+        Frame(40, 30, 0x111111).presentIn(window);
+        for (const auto& [width, height] : test.resizes) window.resize(width, height);
+        const graphics::Rectangle changed[] = {{1, 1, 2, 2}};
+        Frame(test.frameWidth, test.frameHeight, 0x222222).presentIn(window, changed);
+        EXPECT_EQ(shownPixel(window, 0, 0), 0x222222u);
+        EXPECT_EQ(shownPixel(window, test.frameWidth - 1, test.frameHeight - 1), 0x222222u);
+        EXPECT_EQ(shownPixel(window, window.width() - 1, window.height() - 1),
+                  test.frameWidth < window.width() ? BACKGROUND : 0x222222u);
+    }
+}
+
+TEST(Window, ShowsTheLastFrameAgainOrTheBackgroundOnceItsSizeChanged) {
+    Window window = windowWithBackground(40, 30);
     window.presentAgain();
+    EXPECT_EQ(window.framesPresented(), 0u) << "nothing to show yet";
+    Frame(40, 30, 0x111111).presentIn(window);
+    window.presentAgain();
+    EXPECT_EQ(shownPixel(window, 20, 20), 0x111111u);
+    window.resize(50, 40);
+    window.presentAgain();
+    EXPECT_EQ(shownPixel(window, 20, 20), BACKGROUND);
+    EXPECT_EQ(shownPixel(window, 49, 39), BACKGROUND);
     EXPECT_EQ(window.framesPresented(), 3u);
 }
 
