@@ -145,22 +145,22 @@ void CairoRenderer::drawTextField(const text::TextField& field, const RenderStat
 // and matrix is used again when it spans the region where the content can show.
 MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
     PendingMask mask;
+    mask.setup = setup;
     mask.visible = visibleArea();
-    const geom::Rectangle drawn = drawnArea(mask.visible);
-    mask.region = maskedRegion(setup, drawn);
-    mask.contentArea = contentImageRegion(setup, mask.region, mask.visible, drawn);
+    mask.drawn = drawnArea(mask.visible);
+    mask.region = maskedRegion(setup, mask.drawn);
     if (mask.region.isEmpty()) {
         masks_.push_back(std::move(mask));
         return MaskNeeds::Nothing;
     }
     mask.key = {setup.mask, setup.matrix};
     mask.startsFromBackdrop = needsBackdrop(setup);
-    mask.mayDrawStraight = straightPossible(setup, mask, drawn);
     if (setup.mask) mask.coverage = coverages_.find(mask.key, mask.region);
     if (mask.coverage) {
-        mask.stage = PendingMask::Stage::Ready;
+        placeContent(mask);
+        mask.stage = mask.region.isEmpty() ? PendingMask::Stage::Hidden : PendingMask::Stage::Ready;
         masks_.push_back(std::move(mask));
-        return MaskNeeds::ContentOnly;
+        return masks_.back().stage == PendingMask::Stage::Hidden ? MaskNeeds::Nothing : MaskNeeds::ContentOnly;
     }
     mask.stage = PendingMask::Stage::Shape;
     mask.coverageArea = coverageRegion(setup, mask.visible);
@@ -169,6 +169,21 @@ MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
     targets_.push_back({mask.coverageContext.get(), PaintMode::Coverage});
     masks_.push_back(std::move(mask));
     return MaskNeeds::ShapeAndContent;
+}
+
+// Where the coverage is empty the content cannot show, whatever it draws: the region shrinks to the
+// rectangle around what the coverage covers in it, and so does all that is sized by the region (the
+// content's image, the backdrop copied into it, the composite). The image still grows to hold the
+// gradient and picture draws that reach the smaller region, so they are sampled as before.
+void CairoRenderer::placeContent(PendingMask& mask) {
+    const PixelRectangle region = pixelRectangleOf(mask.region);
+    const PixelRectangle covered = mask.key.mask ? coverages_.coveredPart(mask.key, region)
+                                                 : FullCoverage(placedPixels(mask.coverage.get())).coveredPart(region);
+    mask.region = isEmpty(covered) ? geom::Rectangle{}
+                                   : geom::Rectangle{double(covered.x), double(covered.y), double(covered.width),
+                                                     double(covered.height)};
+    mask.contentArea = contentImageRegion(mask.setup, mask.region, mask.visible, mask.drawn);
+    mask.mayDrawStraight = !mask.region.isEmpty() && straightPossible(mask.setup, mask, mask.drawn);
 }
 
 // Content that blends reads what lies below it; alpha and erase act on the enclosing layer, and on the
@@ -238,6 +253,7 @@ void CairoRenderer::beginMaskedContent() {
         if (mask.key.mask) coverages_.store(mask.key, mask.coverageArea, mask.coverage.get());
         maskStatistics_.coveragesDrawn += 1;
         maskStatistics_.coveragePixels += pixelsOf(mask.coverageArea);
+        placeContent(mask);
     }
     if (mask.mayDrawStraight && coversFully(mask)) {
         beginStraightContent(mask);
@@ -364,9 +380,18 @@ CairoRenderer::LayerPlace CairoRenderer::placeLayer(const LayerEffects& effects,
                                 double(cairo_image_surface_get_height(surface_.get()))};
     const geom::Rectangle region =
         layerRegion(effects.bounds, visibleArea(), margins).intersected(grown(frame, reach));
+    if (effects.extent == LayerExtent::Visible) return {reach, region, region};
+    // Masked content shows only in its mask's region (on the frame, within the part drawn): its filters
+    // need to be right only there, so only what lies within their reach of it is filtered.
+    const bool inMaskedContent = !masks_.empty() && masks_.back().contentContext.get() == context();
+    if (inMaskedContent) {
+        const geom::Rectangle shown = masks_.back().region;
+        if (shown.isEmpty()) return {reach, region, {}};
+        return {reach, region, region.intersected(wholePixelsAround(grown(shown, reach)))};
+    }
     // Inside a layer drawn whole, every layer is drawn whole.
     const bool insideWhole = std::ranges::any_of(layers_, [](const OpenLayer& layer) { return layer.whole; });
-    if (effects.extent == LayerExtent::Visible || !area_ || insideWhole) return {reach, region, region};
+    if (!area_ || insideWhole) return {reach, region, region};
     const geom::Rectangle part{double(area_->x), double(area_->y), double(area_->width), double(area_->height)};
     return {reach, region, region.intersected(wholePixelsAround(grown(part, reach)))};
 }

@@ -137,8 +137,10 @@ private:
         enum class Stage { Hidden, Shape, Ready, Content, StraightContent };
         Stage stage = Stage::Hidden;
         MaskCoverages::Key key;
+        MaskSetup setup;
         geom::Rectangle visible;  // where the frame or layer the mask is drawn into can show
-        geom::Rectangle region;   // where the content can show in what is drawn
+        geom::Rectangle drawn;    // what of that is drawn
+        geom::Rectangle region;   // where the content can show in what is drawn, and the coverage covers
         geom::Rectangle contentArea;
         geom::Rectangle coverageArea;
         // Whether the content's image starts as a copy of what lies below the region, and so replaces
@@ -156,6 +158,9 @@ private:
     // region, should the coverage be full there.
     bool straightPossible(const MaskSetup& setup, const PendingMask& mask, const geom::Rectangle& drawn) const;
     bool coversFully(const PendingMask& mask);
+    // Cuts the region to where the coverage at hand covers anything, and places the content's image
+    // and the way it is drawn for that region.
+    void placeContent(PendingMask& mask);
     void beginContentImage(PendingMask& mask);
     void beginStraightContent(PendingMask& mask);
     std::vector<PendingMask> masks_;

@@ -8,9 +8,11 @@
 
 namespace view::render {
 
-// Where a mask's A8 coverage is full (255), kept as the runs of fully covered pixels in each row, so
-// that whether a region lies wholly under full coverage takes a step per row of the region, however
-// many objects ask about the same coverage.
+// Where a mask's A8 coverage is full (255), kept as the runs of fully covered pixels in each row, and
+// where it is anything but empty, kept as the columns from its first to its last covered pixel in each
+// row. A row is read the first time a region over it is asked about, so that many objects asking about
+// the same coverage read each of its rows once and those asking about a small part read only that part.
+// The coverage's pixels must outlive it.
 class FullCoverage {
 public:
     FullCoverage() = default;
@@ -19,17 +21,27 @@ public:
 
     // Whether every pixel of `region` (frame pixels) lies in the coverage and is fully covered; an
     // empty region is.
-    bool covers(const PixelRectangle& region) const;
+    bool covers(const PixelRectangle& region);
+    // The smallest rectangle within `region` that holds every pixel of it the coverage covers at all:
+    // outside it the coverage is empty. Empty when the coverage covers nothing of the region.
+    PixelRectangle coveredPart(const PixelRectangle& region);
 
 private:
     struct Run {
         int begin;  // frame columns; the end is not in the run
         int end;
     };
-    int left_ = 0;
-    int top_ = 0;
-    // The runs of row y start at runs_[rowStarts_[y]] and end where those of the next row start.
-    std::vector<std::size_t> rowStarts_;
+    struct Row {
+        bool read = false;
+        int coveredBegin = 0;  // frame columns of the first and past the last covered pixel
+        int coveredEnd = 0;
+        std::size_t firstRun = 0;  // the row's runs of full coverage in runs_
+        std::size_t endRun = 0;
+    };
+    const Row& row(int y);
+
+    PlacedPixels coverage_;
+    std::vector<Row> rows_;
     std::vector<Run> runs_;
 };
 

@@ -24,11 +24,21 @@ SurfaceHandle MaskCoverages::find(const Key& key, const geom::Rectangle& region)
     return SurfaceHandle{cairo_surface_reference(found->coverage.get())};
 }
 
-bool MaskCoverages::coversFully(const Key& key, const PixelRectangle& region) {
+MaskCoverages::Entry* MaskCoverages::entryOf(const Key& key) {
     const auto found = std::ranges::find(entries_, key, &Entry::key);
-    if (found == entries_.end()) return false;
+    if (found == entries_.end()) return nullptr;
     if (!found->full) found->full = FullCoverage(placedPixels(found->coverage.get()));
-    return found->full->covers(region);
+    return &*found;
+}
+
+bool MaskCoverages::coversFully(const Key& key, const PixelRectangle& region) {
+    Entry* entry = entryOf(key);
+    return entry && entry->full->covers(region);
+}
+
+PixelRectangle MaskCoverages::coveredPart(const Key& key, const PixelRectangle& region) {
+    Entry* entry = entryOf(key);
+    return entry ? entry->full->coveredPart(region) : region;
 }
 
 void MaskCoverages::store(const Key& key, const geom::Rectangle& area, cairo_surface_t* coverage) {

@@ -399,6 +399,86 @@ TEST(MaskSharing, AMaskOverTwentyThousandObjectsIsDrawnOnceOverItsOwnArea) {
     EXPECT_EQ(pixelAt(renderer.surface(), 105, 55), 0xFFFFFFFFu);
 }
 
+// Two squares of a mask at opposite corners of its bounds, at whole pixels, and squares under it: one
+// across the first, one in the empty middle, one across the second. Only the parts the coverage
+// covers are drawn through images; the one in the middle draws nothing at all.
+TEST(MaskSharing, ContentIsDrawnOnlyWhereTheCoverageCoversAnything) {
+    auto root = Sprite::create();
+    auto mask = shapeAt(0, 0, [](Graphics& g) {
+        g.beginFill(0x000000);
+        g.drawRect(0, 0, 20, 20);
+        g.drawRect(60, 60, 20, 20);
+    });
+    root->addChild(mask);
+    for (const double at : {0.0, 25.0, 50.0}) {
+        auto square = squareAt(at, at, 30, 0x3060C0);
+        square->setMask(mask);
+        root->addChild(square);
+    }
+    CairoRenderer renderer;
+    renderer.setFullyCoveredContent(CairoRenderer::FullyCoveredContent::DrawnThroughImage);
+    DisplayListWalker(renderer).renderFrame(*root, {80, 80, 0xFFFFFFFF, {}});
+
+    const CairoRenderer::MaskStatistics& statistics = renderer.maskStatistics();
+    EXPECT_EQ(statistics.coveragesDrawn, 1);
+    EXPECT_EQ(statistics.contentPixels, 2 * 20 * 20);
+    EXPECT_EQ(statistics.largestContent, 20 * 20);
+    EXPECT_NE(pixelAt(renderer.surface(), 10, 10), 0xFFFFFFFFu);
+    EXPECT_NE(pixelAt(renderer.surface(), 70, 70), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(renderer.surface(), 40, 40), 0xFFFFFFFFu);
+}
+
+// A widely blurred picture under a rectangle mask at whole pixels, which covers fully inside and not
+// at all outside: inside, the frame is the frame of the picture unmasked, blurred from all of it that
+// the blur reaches even though only the mask's part of the layer is filtered; outside, the frame
+// without the picture. So whether it goes straight or through an image of its own.
+TEST(MaskedFilters, AreRightAllOverTheMasksPartWhereverTheyReachFrom) {
+    constexpr int WIDTH = 120, HEIGHT = 90;
+    constexpr int LEFT = 50, TOP = 30, SIDE = 24;
+    // The blurred picture under the mask, without it, or left out.
+    enum class Picture { Masked, Unmasked, LeftOut };
+    const auto sceneWith = [](Picture picture) {
+        auto root = Sprite::create();
+        root->addChild(squareAt(30, 20, 60, 0xE08020));
+        auto mask = shapeAt(LEFT, TOP, [](Graphics& g) {
+            g.beginFill(0x000000);
+            g.drawRect(0, 0, SIDE, SIDE);
+        });
+        if (picture == Picture::Masked) root->addChild(mask);
+        auto blurred = Sprite::create();
+        blurred->setFilters({filters::BlurFilter{14, 9, 3}});
+        auto photo = display::Bitmap::create(testing::picture(100, 70));
+        photo->setX(8.5);
+        photo->setY(6.25);
+        blurred->addChild(photo);
+        if (picture == Picture::Masked) blurred->setMask(mask);
+        if (picture != Picture::LeftOut) root->addChild(blurred);
+        return sceneOf(WIDTH, HEIGHT, root);
+    };
+    const RenderScene unmasked = sceneWith(Picture::Unmasked);
+    const RenderScene without = sceneWith(Picture::LeftOut);
+    CairoRenderer unmaskedFrame, withoutFrame;
+    renderWith(unmaskedFrame, unmasked);
+    renderWith(withoutFrame, without);
+    using FullyCoveredContent = CairoRenderer::FullyCoveredContent;
+    for (const FullyCoveredContent way : {FullyCoveredContent::DrawnStraight, FullyCoveredContent::DrawnThroughImage}) {
+        SCOPED_TRACE(way == FullyCoveredContent::DrawnStraight ? "straight" : "through an image");
+        const RenderScene scene = sceneWith(Picture::Masked);
+        CairoRenderer masked;
+        masked.setFullyCoveredContent(way);
+        renderWith(masked, scene);
+        int wrong = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                const bool inside = x >= LEFT && x < LEFT + SIDE && y >= TOP && y < TOP + SIDE;
+                const std::uint32_t expected = pixelAt((inside ? unmaskedFrame : withoutFrame).surface(), x, y);
+                wrong += pixelAt(masked.surface(), x, y) == expected ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(MaskSharing, NothingIsDrawnOrAllocatedForAMaskOffTheFrame) {
     const RenderScene scene = maskOffTheFrame();
     CairoRenderer renderer;
@@ -427,7 +507,6 @@ TEST(MaskSharing, TheNextFrameDrawsTheMaskAsItIsThen) {
     EXPECT_EQ(compareImages(renderer.surface(), plain.surface(), 0, "").pixelsOverTolerance, 0);
     EXPECT_EQ(renderer.maskStatistics().coveragesDrawn, 1);
 }
-
 
 // How a frame is drawn for comparing a mask that left with one in place.
 struct FrameDrawing {
