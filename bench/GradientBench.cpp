@@ -74,13 +74,14 @@ void RadialFill(benchmark::State& state, RadialPainter painter) {
     const render::PatternHandle pattern = render::createGradientPattern(gradient, {});
     const render::SurfaceHandle frame{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)};
     const render::ContextHandle context{cairo_create(frame.get())};
+    render::ImagePool images;
     for (auto _ : state) {
         cairo_rectangle(context.get(), 0, 0, width, height);
         if (painter == RadialPainter::Cairo) {
             cairo_set_source(context.get(), pattern.get());
         } else {
             const render::SurfaceHandle image =
-                render::rasterizeGradient(gradient, table, gradient.matrix, {0, 0, width, height});
+                render::rasterizeGradient(gradient, table, gradient.matrix, {0, 0, width, height}, images);
             cairo_set_source_surface(context.get(), image.get(), 0, 0);
         }
         cairo_fill(context.get());

@@ -81,7 +81,8 @@ void fillWithGradient(cairo_t* context, const display::Gradient& gradient, const
     if (gradient.stops.empty()) return;
     const auto table = state.cache->shared().gradientTable(gradient, state.colorTransform);
     fillWithPixels(context, [&](const PixelArea& area) {
-        return rasterizeGradient(gradient, *table, gradient.matrix.concatenated(state.matrix), area);
+        return rasterizeGradient(gradient, *table, gradient.matrix.concatenated(state.matrix), area,
+                                 state.cache->images());
     });
 }
 

@@ -28,19 +28,30 @@ geom::Rectangle clipExtents(cairo_t* context) {
     return {left, top, right - left, bottom - top};
 }
 
-// An image covering a region of frame pixels, placed there by its device offset.
-SurfaceHandle layerSurface(const geom::Rectangle& region) {
+// The pixels of `part` (frame pixels, grown to whole ones) within an image over `region`.
+PixelRectangle pixelsWithin(const geom::Rectangle& region, const geom::Rectangle& part) {
+    if (part.isEmpty()) return {};
+    const geom::Rectangle whole = wholePixelsAround(part);
+    return {static_cast<int>(whole.x - region.x), static_cast<int>(whole.y - region.y), static_cast<int>(whole.width),
+            static_cast<int>(whole.height)};
+}
+
+// An image covering a region of frame pixels, placed there by its device offset, clear over `cleared`
+// (frame pixels) and undefined elsewhere: what nothing reads need not be cleared.
+SurfaceHandle layerSurface(ImagePool& images, const geom::Rectangle& region, const geom::Rectangle& cleared) {
     const int width = std::max(0, static_cast<int>(region.width));
     const int height = std::max(0, static_cast<int>(region.height));
-    SurfaceHandle surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)};
+    SurfaceHandle surface = images.image(CAIRO_FORMAT_ARGB32, width, height, pixelsWithin(region, cleared));
     cairo_surface_set_device_offset(surface.get(), -region.x, -region.y);
     return surface;
 }
 
-// An image of the given format over a region of frame pixels, placed there by its device offset.
-SurfaceHandle imageOver(cairo_format_t format, const geom::Rectangle& region) {
-    SurfaceHandle surface{
-        cairo_image_surface_create(format, static_cast<int>(region.width), static_cast<int>(region.height))};
+// An image of the given format over a region of frame pixels, placed there by its device offset, clear
+// over `cleared` (frame pixels) and undefined elsewhere.
+SurfaceHandle imageOver(ImagePool& images, cairo_format_t format, const geom::Rectangle& region,
+                        const geom::Rectangle& cleared) {
+    SurfaceHandle surface = images.image(format, static_cast<int>(region.width), static_cast<int>(region.height),
+                                         pixelsWithin(region, cleared));
     cairo_surface_set_device_offset(surface.get(), -region.x, -region.y);
     return surface;
 }
@@ -164,7 +175,8 @@ MaskNeeds CairoRenderer::beginMask(const MaskSetup& setup) {
     }
     mask.stage = PendingMask::Stage::Shape;
     mask.coverageArea = coverageRegion(setup, mask.visible);
-    mask.coverage = imageOver(CAIRO_FORMAT_A8, mask.coverageArea);
+    // Coverages found again may be read anywhere in them.
+    mask.coverage = imageOver(paintCache_.images(), CAIRO_FORMAT_A8, mask.coverageArea, mask.coverageArea);
     mask.coverageContext.reset(cairo_create(mask.coverage.get()));
     targets_.push_back({mask.coverageContext.get(), PaintMode::Coverage});
     masks_.push_back(std::move(mask));
@@ -284,7 +296,11 @@ void CairoRenderer::beginContentImage(PendingMask& mask) {
     // backdrop: the frame or enclosing layer and what the content drew before.
     cairo_t* below = targets_.back().context;
     const bool onFrame = below == frameContext_.get();
-    mask.content = imageOver(CAIRO_FORMAT_ARGB32, mask.contentArea);
+    // Only the region within what lies below is composited back, and content started from below has
+    // it copied in; the rest of the image is drawn over but never read.
+    const geom::Rectangle read =
+        mask.startsFromBackdrop ? geom::Rectangle{} : mask.region.intersected(clipExtents(below));
+    mask.content = imageOver(paintCache_.images(), CAIRO_FORMAT_ARGB32, mask.contentArea, read);
     mask.contentContext.reset(cairo_create(mask.content.get()));
     if (onFrame) clipToArea(mask.contentContext.get());
     if (mask.startsFromBackdrop) {
@@ -342,7 +358,9 @@ bool CairoRenderer::beginLayer(const LayerEffects& effects) {
     OpenLayer layer;
     layer.effects = {effects.blendMode, {applied.begin(), applied.end()}, effects.colorTransform, effects.bounds,
                      effects.extent, effects.patternBounds};
-    layer.surface = layerSurface(place.region);
+    // Only the part filtered is read: filters stay inside it, and the frame, or a layer around this
+    // one, reads no more of this layer's pixels than of its own drawn part.
+    layer.surface = layerSurface(paintCache_.images(), place.region, place.drawn);
     layer.reach = place.reach;
     layer.pixels = pixelsOf(place.region);
     layer.region = place.region;

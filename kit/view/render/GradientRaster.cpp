@@ -167,10 +167,10 @@ bool rasterizeGradient(const display::Gradient& gradient, const GradientTable& t
 }
 
 SurfaceHandle rasterizeGradient(const display::Gradient& gradient, const GradientTable& table,
-                                const geom::Matrix& gradientToDevice, const PixelArea& area) {
+                                const geom::Matrix& gradientToDevice, const PixelArea& area, ImagePool& images) {
     if (gradient.stops.empty() || area.width <= 0 || area.height <= 0 || !isInvertible(gradientToDevice))
         return nullptr;
-    SurfaceHandle image{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width, area.height)};
+    SurfaceHandle image = images.image(CAIRO_FORMAT_ARGB32, area.width, area.height, {});
     if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     const PixelRows pixels{cairo_image_surface_get_data(image.get()), cairo_image_surface_get_stride(image.get())};
     rasterizeGradient(gradient, table, gradientToDevice, area, pixels);

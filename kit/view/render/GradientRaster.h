@@ -8,6 +8,7 @@
 #include "kit/view/geom/Matrix.h"
 #include "kit/view/render/CairoHandles.h"
 #include "kit/view/render/GradientTable.h"
+#include "kit/view/render/ImagePool.h"
 
 namespace view::render {
 
@@ -34,8 +35,9 @@ struct PixelRows {
 bool rasterizeGradient(const display::Gradient& gradient, const GradientTable& table,
                        const geom::Matrix& gradientToDevice, const PixelArea& area, const PixelRows& pixels);
 
-// The same colours as a new image of the area's size; null where the above writes nothing.
+// The same colours as an image of the area's size over memory of `images` (every pixel is written, so
+// none is cleared first); null where the above writes nothing.
 SurfaceHandle rasterizeGradient(const display::Gradient& gradient, const GradientTable& table,
-                                const geom::Matrix& gradientToDevice, const PixelArea& area);
+                                const geom::Matrix& gradientToDevice, const PixelArea& area, ImagePool& images);
 
 }  // namespace view::render

@@ -57,6 +57,7 @@ cairo_pattern_t* RendererPaintCache::gradientPattern(const display::Gradient& gr
 void RendererPaintCache::endFrame() {
     surfaces_.sweep(KEPT_FRAMES, [](const PixelSurface& surface) { return surface.pixels.expired(); });
     patterns_.sweep(KEPT_FRAMES, [](const PatternHandle&) { return false; });
+    images_.endFrame();
 }
 
 }  // namespace view::render

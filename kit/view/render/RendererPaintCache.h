@@ -9,6 +9,7 @@
 #include "kit/view/display/GraphicsStyles.h"
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/render/CairoHandles.h"
+#include "kit/view/render/ImagePool.h"
 #include "kit/view/render/LeastRecentlyUsed.h"
 #include "kit/view/render/SharedPaintCache.h"
 #include "kit/view/render/SourceProbe.h"
@@ -16,8 +17,8 @@
 namespace view::render {
 
 // What one renderer keeps between frames: cairo surfaces over bitmap pixels (made without copying
-// them), gradient patterns, the source probe, and a share of the plain-pixel cache that several
-// renderers (the bands of one frame) may use together. Cairo objects are not shared between threads,
+// them), gradient patterns, the source probe, memory for its images, and a share of the plain-pixel
+// cache that several renderers (the bands of one frame) may use together. Cairo objects are not shared between threads,
 // so this part belongs to one renderer and is not synchronised.
 class RendererPaintCache {
 public:
@@ -26,6 +27,8 @@ public:
     SharedPaintCache& shared() { return *shared_; }
     const std::shared_ptr<SharedPaintCache>& sharedPointer() const { return shared_; }
     SourceProbe& probe() { return probe_; }
+    // Memory for the images drawn into and dropped within a frame.
+    ImagePool& images() { return images_; }
 
     // An image surface over the pixels, owned by this cache; valid while the pixels live. Null when
     // cairo cannot wrap them.
@@ -57,6 +60,7 @@ private:
     };
 
     std::shared_ptr<SharedPaintCache> shared_;
+    ImagePool images_;
     LeastRecentlyUsed<const display::BitmapPixels*, PixelSurface> surfaces_;
     LeastRecentlyUsed<PatternKey, PatternHandle, PatternKeyHash> patterns_;
     SourceProbe probe_;

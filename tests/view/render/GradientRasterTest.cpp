@@ -91,8 +91,10 @@ TEST_P(GradientAgainstCairoTest, EveryResolvedPixelIsWithinTwoLevels) {
     const PatternCase& patternCase = GetParam();
     ASSERT_FALSE(gradientNeedsPixels(patternCase.gradient, patternCase.transform)) << "cairo could not paint it";
     const GradientTable table(patternCase.gradient, patternCase.transform);
+    // Memory nobody wrote shows as poison: every pixel compared must be the rasterizer's.
+    ImagePool images({}, ImagePool::UnclearedPixels::Poisoned);
     const SurfaceHandle ours =
-        rasterizeGradient(patternCase.gradient, table, patternCase.gradient.matrix, {0, 0, WIDTH, HEIGHT});
+        rasterizeGradient(patternCase.gradient, table, patternCase.gradient.matrix, {0, 0, WIDTH, HEIGHT}, images);
     ASSERT_TRUE(ours);
     const SurfaceHandle theirs = paintedByCairo(patternCase);
 
@@ -206,10 +208,11 @@ TEST(GradientRasterTest, PixelsFarOutsideATinyGradientTakeTheEndColours) {
     const geom::Matrix tiny = geom::Matrix::gradientBox(0.002, 0.002, 0, 40, 30);
     // One ratio apart: the steepest ramp.
     const std::vector<display::GradientStop> stops{{0xFF0000, 1, 0}, {0x0000FF, 1, 1}};
+    ImagePool images({}, ImagePool::UnclearedPixels::Poisoned);
     for (const GradientType type : {GradientType::Radial, GradientType::Linear}) {
         const display::Gradient gradient = makeGradient(type, stops, tiny, SpreadMethod::Pad, 0.5);
         const GradientTable table(gradient, {});
-        const SurfaceHandle image = rasterizeGradient(gradient, table, gradient.matrix, {0, 0, 80, 60});
+        const SurfaceHandle image = rasterizeGradient(gradient, table, gradient.matrix, {0, 0, 80, 60}, images);
         ASSERT_TRUE(image);
         for (int y = 0; y < 60; y += 3) {
             for (int x = 0; x < 80; x += 3) {
