@@ -205,14 +205,21 @@ bool CairoRenderer::needsBackdrop(const MaskSetup& setup) const {
     return setup.backdrop == ContentBackdrop::Cleared && !layers_.empty();
 }
 
+bool CairoRenderer::drawingMaskedContent() const {
+    return !masks_.empty() && masks_.back().contentContext.get() == context();
+}
+
+bool CairoRenderer::drawingLayer() const {
+    return !layers_.empty() && layers_.back().context.get() == context();
+}
+
 // Inside masked content, what the content's image spans; inside a layer, that layer's image (all of
 // it, however much of it is drawn); on the frame, the whole frame whatever part is drawn, so an image
 // made there (and the device offset its content is drawn at) is the same however the frame is cut
 // into parts.
 geom::Rectangle CairoRenderer::visibleArea() const {
-    const bool inMaskedContent = !masks_.empty() && masks_.back().contentContext.get() == context();
-    if (inMaskedContent) return masks_.back().visible;
-    if (!layers_.empty() && layers_.back().context.get() == context()) return layers_.back().region;
+    if (drawingMaskedContent()) return masks_.back().visible;
+    if (drawingLayer()) return layers_.back().region;
     if (context() != frameContext_.get()) return clipExtents(context());
     return {0, 0, double(cairo_image_surface_get_width(surface_.get())),
             double(cairo_image_surface_get_height(surface_.get()))};
@@ -244,9 +251,7 @@ bool CairoRenderer::coversFully(const PendingMask& mask) {
 // What of the visible area the draws reach: on the frame, the part of it being drawn; in a layer, what
 // its own draws reach.
 geom::Rectangle CairoRenderer::drawnArea(const geom::Rectangle& visible) const {
-    if (!layers_.empty() && layers_.back().context.get() == context()) {
-        return visible.intersected(layers_.back().reached);
-    }
+    if (drawingLayer()) return visible.intersected(layers_.back().reached);
     if (context() != frameContext_.get() || !area_) return visible;
     const double left = std::max(visible.left(), double(area_->x));
     const double top = std::max(visible.top(), double(area_->y));
@@ -401,8 +406,7 @@ CairoRenderer::LayerPlace CairoRenderer::placeLayer(const LayerEffects& effects,
     if (effects.extent == LayerExtent::Visible) return {reach, region, region};
     // Masked content shows only in its mask's region (on the frame, within the part drawn): its filters
     // need to be right only there, so only what lies within their reach of it is filtered.
-    const bool inMaskedContent = !masks_.empty() && masks_.back().contentContext.get() == context();
-    if (inMaskedContent) {
+    if (drawingMaskedContent()) {
         const geom::Rectangle shown = masks_.back().region;
         if (shown.isEmpty()) return {reach, region, {}};
         return {reach, region, region.intersected(wholePixelsAround(grown(shown, reach)))};

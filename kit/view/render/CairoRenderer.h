@@ -118,6 +118,9 @@ private:
     // Where what is drawn now can show in frame pixels: the clip of the frame or layer drawn into. The
     // image of masked content is only a window onto that, so layers inside it are sized as outside it.
     geom::Rectangle visibleArea() const;
+    // Whether draws go into the innermost masked content's image, or into the innermost layer's.
+    bool drawingMaskedContent() const;
+    bool drawingLayer() const;
     geom::Rectangle drawnArea(const geom::Rectangle& visible) const;
     void clipToArea(cairo_t* context) const;
     // Whether the content of a mask begun here blends with what lies below it.
