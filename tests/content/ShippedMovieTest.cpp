@@ -9,6 +9,7 @@
 
 #include "kit/core/app/Clock.h"
 #include "kit/view/display/MovieClip.h"
+#include "kit/view/display/SimpleButton.h"
 #include "kit/view/display/Sprite.h"
 #include "kit/view/display/Stage.h"
 #include "kit/view/render/FrameRenderer.h"
@@ -86,7 +87,7 @@ TEST(ShippedMovie, RendersEveryFrameOverTheWholeStage) {
 }
 
 // Scaled past the design size, as a large window or the tool's --scale shows it, the movie still covers
-// the stage in every corner once its iris has left the timeline (the children it masked keep it).
+// the stage in every corner once its opening is over.
 TEST(ShippedMovie, ScaledPastTheDesignSizeItCoversTheStage) {
     const auto library = render_tool::openBundle(MOVIE);
     constexpr double SCALE = 1.25;
@@ -112,6 +113,93 @@ TEST(ShippedMovie, RenderToolWritesFrames) {
     EXPECT_EQ(errors.str(), "");
     for (int frame : {1, 180, 720})
         EXPECT_TRUE(std::filesystem::exists(output.file(render_tool::frameFileName(frame))));
+}
+
+// A clip drawn at half size on a larger stage of a colour the shipped art never uses, its design area
+// inset by a margin on every side, to see whether anything it draws lands outside that area: the player
+// does not cut the design area, so in a window of another shape whatever lies beyond it shows.
+class DesignAreaWatch {
+public:
+    explicit DesignAreaWatch(std::shared_ptr<view::display::MovieClip> clip)
+        : stage_(view::display::Stage::create(std::make_shared<core::app::ManualClock>(), AREA_WIDTH + 2 * MARGIN,
+                                              AREA_HEIGHT + 2 * MARGIN)),
+          clip_(std::move(clip)) {
+        stage_->setColor(OUTSIDE);
+        clip_->setX(MARGIN);
+        clip_->setY(MARGIN);
+        clip_->setScaleX(SCALE);
+        clip_->setScaleY(SCALE);
+        stage_->addChild(clip_);
+    }
+
+    // Draws the stage as it stands and describes the pixels outside the design area that are not the
+    // stage's colour ("" when there are none), in the design area's coordinates.
+    std::string drawSpill() {
+        renderer_.render(*stage_, view::render::stageFrameSetup(*stage_, 1));
+        cairo_surface_t* surface = renderer_.surface();
+        cairo_surface_flush(surface);
+        int spilt = 0;
+        std::string first;
+        for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+                const bool inside = x >= MARGIN && x < MARGIN + AREA_WIDTH && y >= MARGIN && y < MARGIN + AREA_HEIGHT;
+                if (inside || pixelAt(surface, x, y) == (0xFF000000u | OUTSIDE)) continue;
+                if (spilt++ == 0) {
+                    first = "(" + std::to_string(int((x - MARGIN) / SCALE)) + ", " +
+                            std::to_string(int((y - MARGIN) / SCALE)) + ")";
+                }
+            }
+        }
+        return spilt == 0 ? "" : std::to_string(spilt) + " pixels drawn outside the design area, the first at " + first;
+    }
+
+    const std::shared_ptr<view::display::MovieClip>& clip() const { return clip_; }
+
+private:
+    static constexpr double SCALE = 0.5;
+    static constexpr int AREA_WIDTH = WIDTH / 2;
+    static constexpr int AREA_HEIGHT = HEIGHT / 2;
+    // Room for the widest reach of the old art (a cloud entering 230 pixels left of the area).
+    static constexpr int MARGIN = 120;
+    static constexpr std::uint32_t OUTSIDE = 0xFF00FF;
+    std::shared_ptr<view::display::Stage> stage_;
+    std::shared_ptr<view::display::MovieClip> clip_;
+    view::render::FrameRenderer renderer_;
+};
+
+// Every frame of the movie, played through in order as the player plays it, and the lantern in each of
+// its looks (under the mouse it grows and glows), keeps within the design area.
+TEST(ShippedMovie, DrawsNothingOutsideItsDesignArea) {
+    const auto library = render_tool::openBundle(MOVIE);
+    DesignAreaWatch watch(render_tool::rootClip(*library));
+    for (int frame = 1; frame <= MOVIE_FRAMES; ++frame) {
+        watch.clip()->gotoAndStop(core::Value(frame));
+        ASSERT_EQ(watch.drawSpill(), "") << "frame " << frame;
+    }
+    int buttons = 0;
+    for (int index = 0; index < watch.clip()->numChildren(); ++index) {
+        const auto button = std::dynamic_pointer_cast<view::display::SimpleButton>(watch.clip()->getChildAt(index));
+        if (!button) continue;
+        ++buttons;
+        for (const auto& state : {button->overState(), button->downState()}) {
+            button->setUpState(state);
+            EXPECT_EQ(watch.drawSpill(), "") << "button at " << button->x() << ", " << button->y();
+        }
+    }
+    EXPECT_EQ(buttons, 1);
+}
+
+// The loading animation, whose backdrop fills the design area behind the start button, keeps within it
+// on each of its frames too.
+TEST(ShippedLoading, DrawsNothingOutsideItsDesignArea) {
+    const auto library = render_tool::openBundle(LOADING);
+    DesignAreaWatch watch(render_tool::rootClip(*library));
+    const auto animation = std::dynamic_pointer_cast<view::display::MovieClip>(watch.clip()->getChildAt(0));
+    ASSERT_TRUE(animation);
+    for (int frame = 1; frame <= animation->totalFrames(); ++frame) {
+        animation->gotoAndStop(core::Value(frame));
+        ASSERT_EQ(watch.drawSpill(), "") << "frame " << frame;
+    }
 }
 
 class ShippedMovieFrame : public testing::TestWithParam<int> {};
@@ -161,10 +249,11 @@ private:
     int drawn_ = 0;
 };
 
-// Played as the player plays it, wider than the design so that the iris's edge shows, every frame drawn
-// in bands by four threads with layer images kept from frame to frame is the frame one thread draws
-// whole and afresh: layers filtered only where a band needs them see all they spread into it. Cairo
-// rounds a fill cut at a band's edge by a level now and then, so a row may be off by one.
+// Played as the player plays it, wider than the design so that the design area's mask ends inside a
+// pixel column, every frame drawn in bands by four threads with layer images kept from frame to frame
+// is the frame one thread draws whole and afresh: layers filtered only where a band needs them see all
+// they spread into it. Cairo rounds a fill cut at a band's edge by a level now and then, so a row may
+// be off by one.
 TEST(ShippedMovie, FramesDrawnInBandsWithKeptLayersEqualFramesDrawnWhole) {
     const auto library = render_tool::openBundle(MOVIE);
     constexpr int PLAYED_WIDTH = 360;

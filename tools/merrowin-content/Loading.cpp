@@ -41,7 +41,7 @@ constexpr double PICTURE_SIZE = 200;
 void addShapes(LibraryData& data) {
     ShapeCommands backdrop;
     backdrop.beginGradientFill("radial", {0x34508C, 0x141C3C}, {1, 1}, {0, 255}, gradientBox(-100, -200, 1000, 1000))
-        .rectangle(-2, -2, 804, 604)
+        .rectangle(0, 0, 800, 600)
         .endFill();
     backdrop.beginFill(0xFFF6D0, 0.8);
     for (const auto& [x, y, size] : std::vector<std::array<double, 3>>{

@@ -27,6 +27,12 @@ namespace {
 constexpr double WIDTH = 800;
 constexpr double HEIGHT = 600;
 constexpr double HORIZON = 430;
+// A cloud's shape reaches this far left and right of its origin; its blur a few pixels further; and it
+// thins away over this many pixels before its reach meets an edge of the design area.
+constexpr double CLOUD_LEFT = 58;
+constexpr double CLOUD_RIGHT = 132;
+constexpr double CLOUD_BLUR_REACH = 6;
+constexpr int CLOUD_FADE = 80;
 
 // Symbol ids of the movie.
 enum Symbol : int {
@@ -44,7 +50,7 @@ enum Symbol : int {
     WING_DOWN = 19,
     STAR = 20,
     IRIS = 21,
-    NIGHT_GROUND = 27,
+    DESIGN_AREA = 27,
     MOON = 22,
     REFLECTION = 23,
     LANTERN_LIGHT = 24,
@@ -89,14 +95,14 @@ void addShapes(LibraryData& data) {
     ShapeCommands sky;
     sky.beginGradientFill("linear", {0x2E6FD0, 0x8EC5F0, 0xFCE3B0}, {1, 1, 1}, {0, 170, 255},
                           verticalGradientBox(0, 0, WIDTH, HORIZON))
-        .rectangle(-2, -2, WIDTH + 4, HORIZON + 4)
+        .rectangle(0, 0, WIDTH, HORIZON + 2)
         .endFill();
     data.shape(SKY, sky);
 
     ShapeCommands dusk;
     dusk.beginGradientFill("linear", {0x1A1E50, 0x5A3C88, 0xE08A70}, {1, 1, 1}, {0, 150, 255},
                            verticalGradientBox(0, 0, WIDTH, HEIGHT))
-        .rectangle(-2, -2, WIDTH + 4, HEIGHT + 4)
+        .rectangle(0, 0, WIDTH, HEIGHT)
         .endFill();
     data.shape(DUSK, dusk);
 
@@ -164,10 +170,12 @@ void addShapes(LibraryData& data) {
     star(starShape, 0, 0, 7, 3, 5).endFill();
     data.shape(STAR, starShape);
 
+    // A dark cover with a round hole, wide enough at its smallest scale to cover the design area.
+    constexpr double COVER = 10'000;
     ShapeCommands iris;
-    iris.beginFill(0x000000).circle(0, 0, 100).endFill();
+    iris.beginFill(0x0B1030).rectangle(-COVER, -COVER, 2 * COVER, 2 * COVER).circle(0, 0, 100).endFill();
     data.shape(IRIS, iris);
-    data.shape(NIGHT_GROUND, ShapeCommands::filledRectangle(-2, -2, WIDTH + 4, HEIGHT + 4, 0x0B1030));
+    data.shape(DESIGN_AREA, ShapeCommands::filledRectangle(0, 0, WIDTH, HEIGHT, 0x000000));
 
     ShapeCommands moon;
     moon.beginGradientFill("radial", {0xFFFFFF, 0xE6ECFF, 0xB8C4E8}, {1, 1, 1}, {0, 180, 255},
@@ -217,10 +225,11 @@ void addClips(LibraryData& data) {
 
     ButtonStates lantern;
     lantern.up = std::vector<FrameData>{FrameData({FrameObjectData::place(1, LANTERN_LIGHT, 1)})};
+    // The glow under the mouse reaches a little short of the design area's corner.
     lantern.over =
         std::vector<FrameData>{FrameData({FrameObjectData::place(1, LANTERN_LIGHT, 1)
                                               .withMatrix(MatrixData::scaleThenTranslate(1.15, 1.15, 0, 0))
-                                              .withFilters(filterList({glowFilter(0xFFE080, 0.9, 18, 2)}))})};
+                                              .withFilters(filterList({glowFilter(0xFFE080, 0.9, 10, 2)}))})};
     lantern.down = std::vector<FrameData>{FrameData({FrameObjectData::place(1, LANTERN_DARK, 1)})};
     lantern.hit = std::vector<FrameData>{FrameData({FrameObjectData::place(1, LANTERN_HIT, 1)})};
     data.button(LANTERN, lantern);
@@ -277,12 +286,13 @@ Look sunAt(int frame) {
 
 void addMovieLayers(Timeline& movie) {
     constexpr int END = MOVIE_FRAMES;
-    constexpr int MASKED = 60;
-    // The picture opens through a growing round window.
-    movie.layer({1, NIGHT_GROUND, 1, MASKED, 0, std::nullopt, [](int) { return placed(0, 0); }});
-    movie.layer({2, IRIS, 1, MASKED, 99, std::nullopt,
-                 [](int frame) { return placed(WIDTH / 2, HEIGHT / 2, ramp(frame, 1, 50, 0.05, 5.2)); }});
+    // The player shows whatever lies beyond the design area in a window of another shape, so nothing
+    // may be drawn there. The layers that reach past its edges or move across them (the sun's rays and
+    // glow, the blurred far hills, the hills, the drifting sea and the birds, depths 13 to 23) are seen
+    // through the design area as a mask; the full-size layers are cut to it, and the clouds keep clear
+    // of its edges.
     movie.layer({3, SKY, 1, END, 0, std::nullopt, skyWithNight});
+    movie.layer({12, DESIGN_AREA, 1, END, 23, std::nullopt, [](int) { return placed(0, 0); }});
     movie.layer({13, SUN_RAYS, 1, 470, 0, std::string("add"), [](int frame) {
                      const Look sun = sunAt(frame);
                      Look look = placed(sun.matrix.tx / 20, sun.matrix.ty / 20, 1, story(frame) * 0.4);
@@ -297,13 +307,22 @@ void addMovieLayers(Timeline& movie) {
                      return look;
                  }});
     for (int cloud = 0; cloud < 2; ++cloud) {
-        // The clouds thin away before the loop frame, so the looped night runs on without a jump.
+        // The clouds thin away before the loop frame, so the looped night runs on without a jump. They
+        // drift from left to right and come round again, and keep clear of the design area's edges:
+        // one thins away as it nears the right edge and gathers again from nothing by the left one.
         movie.layer({16 + cloud, CLOUD, 1, LOOP_FRAME - 1, 0, std::nullopt, [cloud](int frame) {
+                         const double scale = 0.9 - 0.25 * cloud;
                          const double travel = std::fmod(story(frame) * (0.5 + 0.25 * cloud) + 420 * cloud + 120, 1100);
-                         Look look = placed(travel - 180, 80 + 70 * cloud, 0.9 - 0.25 * cloud);
+                         const double x = travel - 180;
+                         Look look = placed(x, 80 + 70 * cloud, scale);
+                         const double clearance =
+                             std::min(x - CLOUD_LEFT * scale, WIDTH - x - CLOUD_RIGHT * scale) - CLOUD_BLUR_REACH;
+                         const double edgeFade = ramp(int(std::floor(clearance)), 0, CLOUD_FADE, 0, 1);
+                         look.visible = edgeFade > 0;
                          look.filters = filterList({blurFilter(1 + cloud)});
                          const double night = nightfall(frame);
-                         const double alpha = (1 - 0.4 * night) * ramp(frame, LOOP_FRAME - 60, LOOP_FRAME - 1, 1, 0);
+                         const double alpha =
+                             (1 - 0.4 * night) * ramp(frame, LOOP_FRAME - 60, LOOP_FRAME - 1, 1, 0) * edgeFade;
                          look.colorTransform = tint(1 - 0.5 * night, 1 - 0.55 * night, 1 - 0.3 * night, alpha);
                          return look;
                      }});
@@ -380,6 +399,12 @@ void addMovieLayers(Timeline& movie) {
                      }});
     }
     movie.layer({50, LANTERN, 1, END, 0, std::nullopt, [](int) { return placed(750, 550); }});
+    // The picture opens through the growing hole of a dark cover over everything, seen through the
+    // design area too; the hole clears the design area's corners on the last frame of the opening.
+    constexpr int OPENED = 50;
+    movie.layer({98, DESIGN_AREA, 1, OPENED, 99, std::nullopt, [](int) { return placed(0, 0); }});
+    movie.layer({99, IRIS, 1, OPENED, 0, std::nullopt,
+                 [](int frame) { return placed(WIDTH / 2, HEIGHT / 2, ramp(frame, 1, OPENED, 0.05, 5.2)); }});
 }
 
 }  // namespace
