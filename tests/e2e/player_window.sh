@@ -90,8 +90,7 @@ for size in 800x600 1000x600 1200x500 500x900; do
 done
 
 # The movie in a window of 1000x600: its design area spans x 100 to 900 over the whole height, the
-# white stage on both sides. (The points stay clear of what the movie's art shows beyond the design
-# area once its opening iris has left, from frame 60 on.)
+# white stage on both sides.
 fits=$(resize_count)
 e2e_resize "$window" 1000 600
 e2e_wait_geometry "$window" 1000x600
@@ -104,12 +103,15 @@ e2e_expect_color "$E2E_WORK/movie-1000x600.png" 50 300 FFFFFF "the stage left of
 e2e_expect_color "$E2E_WORK/movie-1000x600.png" 950 300 FFFFFF "the stage right of the design area"
 expect_drawn "$E2E_WORK/movie-1000x600.png" "the design area" "110 300" "890 300" "500 5" "500 595"
 
-# Later frames: once the iris has left the timeline (frame 60), it is still the mask of the children it
-# clipped, drawn where its last parent puts it: the design area's right edge shows the movie too.
+# Later frames, once the opening is over (frame 50): the design area's edges show the movie, and the
+# stage beside it stays white where the sea and the hills would reach past the edges.
 e2e_wait_line "$out" "Source/Main:252: [fSoundPlay]" 10
 sleep 3  # frame 90 and later
 e2e_screenshot "$window" "$E2E_WORK/movie-later-1000x600.png"
-expect_drawn "$E2E_WORK/movie-later-1000x600.png" "the design area's right edge" "880 40" "880 560"
+expect_drawn "$E2E_WORK/movie-later-1000x600.png" "the design area's edges" "105 250" "105 560" "880 40" "880 560"
+for point in "70 500" "90 410" "930 500" "910 410"; do
+  e2e_expect_color "$E2E_WORK/movie-later-1000x600.png" $point FFFFFF "the stage beside the design area"
+done
 
 # The movie's cursor, after the click that starts it, is the arrow the loading showed.
 xdotool mousemove --window "$window" 500 300
