@@ -159,7 +159,7 @@ private:
     static constexpr double SCALE = 0.5;
     static constexpr int AREA_WIDTH = WIDTH / 2;
     static constexpr int AREA_HEIGHT = HEIGHT / 2;
-    // Room for the widest reach of the old art (a cloud entering 230 pixels left of the area).
+    // 240 pixels of the design on every side: room for a cloud or a bird coming in from well outside.
     static constexpr int MARGIN = 120;
     static constexpr std::uint32_t OUTSIDE = 0xFF00FF;
     std::shared_ptr<view::display::Stage> stage_;
