@@ -445,8 +445,9 @@ void CairoRenderer::countInsideOpenLayers(std::int64_t work, std::int64_t openPi
 // filters, blend mode and filter space, and over the same region of frame pixels moved as the object
 // moved: cut to another visible area, its filters would have spread other pixels into it. It then
 // costs what drawing the layer would, so later layers are made or left out as in a frame drawn afresh.
-// An object that moved by a part of a pixel (or turned, or grew) since the last frame keeps an entry
-// without an image, telling the next frame where it was.
+// An object that moved by a part of a pixel (or turned, or grew) since the last frame, or moved at all
+// with content whose pixels do not follow it, keeps an entry without an image, telling the next frame
+// where it was.
 KeptLayerUse CairoRenderer::drawKeptLayer(const LayerEffects& effects, const KeptLayer& kept) {
     const auto object = kept.object.lock();
     if (!object) return KeptLayerUse::Draw;
@@ -459,7 +460,8 @@ KeptLayerUse CairoRenderer::drawKeptLayer(const LayerEffects& effects, const Kep
         !std::ranges::equal(entry->filters, applied)) {
         return KeptLayerUse::Draw;
     }
-    const std::optional<geom::Point> move = wholePixelMove(entry->matrix, kept.matrix);
+    std::optional<geom::Point> move = wholePixelMove(entry->matrix, kept.matrix);
+    if (move && kept.moved == MovedLayerPixels::DrawnAfresh && (move->x != 0 || move->y != 0)) move.reset();
     if (!move) {
         keptLayers_.keepMoving(*entry, kept.matrix);
         return KeptLayerUse::DrawMoving;

@@ -236,5 +236,34 @@ TEST_P(LayerPlacementTest, EveryWayOfDrawingAFrameGivesTheFreshWholeFrame) {
 INSTANTIATE_TEST_SUITE_P(Examples, LayerPlacementTest, ::testing::ValuesIn(EXAMPLES),
                          [](const auto& parameter) { return std::string(parameter.param.name); });
 
+// A layer holding text is not composited from its kept image once moved, even by whole pixels: the
+// text is drawn afresh where it now stands, as a fresh frame draws it (and kept, as drawn whole).
+TEST(LayerPlacementTest, MovedTextIsDrawnAfresh) {
+    ExampleScene scene = glowingTextMoving();
+    const Window& resized = WINDOWS[1];
+    CairoRenderer renderer;
+    const struct {
+        const char* what;
+        bool moves;
+        int kept;
+        int reused;
+    } frames[] = {
+        {"first drawn", false, 0, 0},
+        {"still: kept", false, 1, 0},
+        {"still", false, 0, 1},
+        {"it moves: drawn afresh, kept as drawn whole", true, 1, 0},
+        {"it moves on", true, 1, 0},
+        {"it stops", false, 0, 1},
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        if (frame.moves) scene.advance(1);
+        DisplayListWalker(renderer, nullptr, LayerKeeping::On).renderFrame(*scene.root, resized.setup);
+        scene.root->markChangesRendered();
+        EXPECT_EQ(renderer.layerStatistics().layersKept, frame.kept);
+        EXPECT_EQ(renderer.layerStatistics().layersReused, frame.reused);
+    }
+}
+
 }  // namespace
 }  // namespace view::render
