@@ -240,12 +240,20 @@ public:
         return renderer_.surface();
     }
     int currentFrame() const { return clip_->currentFrame(); }
+    // The frame last drawn, drawn whole by a renderer that never drew before.
+    cairo_surface_t* drawFresh() {
+        fresh_ = std::make_unique<view::render::FrameRenderer>(view::render::FrameThreading{1, 0});
+        fresh_->render(*stage_, view::render::stageFrameSetup(*stage_, 1));
+        cairo_surface_flush(fresh_->surface());
+        return fresh_->surface();
+    }
 
 private:
     static constexpr std::int64_t FRAME_STEP_MS = 33;
     std::shared_ptr<view::display::Stage> stage_;
     std::shared_ptr<view::display::MovieClip> clip_;
     view::render::FrameRenderer renderer_;
+    std::unique_ptr<view::render::FrameRenderer> fresh_;
     int drawn_ = 0;
 };
 
@@ -267,6 +275,26 @@ TEST(ShippedMovie, FramesDrawnInBandsWithKeptLayersEqualFramesDrawnWhole) {
         const auto comparison = view::render::testing::compareImages(bandedFrame, wholeFrame, 0, "");
         ASSERT_LE(comparison.largestDifference, 1) << "frame " << whole.currentFrame();
         ASSERT_LE(comparison.pixelsOverTolerance, PLAYED_WIDTH) << "frame " << whole.currentFrame();
+    }
+}
+
+// The opening iris, its content's layers made under the iris's mask, played as the player plays it (one
+// thread drawing what changed) and in bands of two and four threads, at the design size and in a larger
+// window: every frame is the frame a renderer that never drew before draws whole, to the byte.
+TEST(ShippedMovie, TheOpeningIrisIsTheSameHoweverItsFramesAreDrawn) {
+    const auto library = render_tool::openBundle(MOVIE);
+    constexpr int IRIS_FRAMES = 30;
+    for (const auto& [width, height] : {std::pair{WIDTH, HEIGHT}, std::pair{1017, 750}}) {
+        for (const std::size_t threads : {1u, 2u, 4u}) {
+            PlayedMovie played(library, width, height, {threads, 0}, view::render::LayerKeeping::On);
+            for (int step = 0; step < IRIS_FRAMES; ++step) {
+                cairo_surface_t* frame = played.drawNext();
+                const auto comparison = view::render::testing::compareImages(frame, played.drawFresh(), 0, "");
+                EXPECT_EQ(comparison.pixelsOverTolerance, 0)
+                    << width << " x " << height << ", " << threads << " threads, frame " << played.currentFrame()
+                    << ": up to " << comparison.largestDifference << " levels";
+            }
+        }
     }
 }
 

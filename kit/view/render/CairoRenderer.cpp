@@ -77,6 +77,15 @@ void copyPixels(cairo_t* context, cairo_surface_t* below, const geom::Rectangle&
     cairo_paint(context);
 }
 
+// The rows of a layer's region that its drawn part spans, all across the region. Cairo cuts an outline
+// to the clip before it rasterizes it: a cut across the rows leaves every pixel inside as it is, but a
+// cut down the columns moves the antialiasing of edges that cross it, by up to 16 levels and tens of
+// pixels away (more once filters amplify it), so the layer's pixels would depend on where the part falls.
+geom::Rectangle drawnRows(const geom::Rectangle& region, const geom::Rectangle& drawn) {
+    if (drawn.isEmpty()) return drawn;
+    return {region.x, drawn.y, region.width, drawn.height};
+}
+
 // How far `to` lies from `from` when it only moves it by whole pixels; none otherwise.
 std::optional<geom::Point> wholePixelMove(const geom::Matrix& from, const geom::Matrix& to) {
     if (from.a != to.a || from.b != to.b || from.c != to.c || from.d != to.d) return std::nullopt;
@@ -377,12 +386,13 @@ bool CairoRenderer::beginLayer(const LayerEffects& effects) {
         return false;
     }
     layer.context.reset(cairo_create(layer.surface.get()));
-    // Only what the part of the frame needs is drawn into an image made in part, unless that would cut
-    // its gradients or pictures short; the image itself spans the whole region, so every draw lands on
-    // the same device pixels as in a whole one.
-    const bool patternsInside = effects.patternBounds && (effects.patternBounds->isEmpty() ||
-                                                          layer.drawn.united(*effects.patternBounds) == layer.drawn);
-    layer.reached = !layer.whole && patternsInside ? layer.drawn : layer.region;
+    // Only the rows the part of the frame needs are drawn into an image made in part, unless that would
+    // cut its gradients or pictures short; the image itself spans the whole region, so every draw lands
+    // on the same device pixels as in a whole one.
+    const geom::Rectangle rows = drawnRows(layer.region, layer.drawn);
+    const bool patternsInside =
+        effects.patternBounds && (effects.patternBounds->isEmpty() || rows.united(*effects.patternBounds) == rows);
+    layer.reached = !layer.whole && patternsInside ? rows : layer.region;
     if (layer.reached != layer.region) {
         cairo_rectangle(layer.context.get(), layer.reached.x, layer.reached.y, layer.reached.width,
                         layer.reached.height);
@@ -435,8 +445,9 @@ void CairoRenderer::countInsideOpenLayers(std::int64_t work, std::int64_t openPi
 // filters, blend mode and filter space, and over the same region of frame pixels moved as the object
 // moved: cut to another visible area, its filters would have spread other pixels into it. It then
 // costs what drawing the layer would, so later layers are made or left out as in a frame drawn afresh.
-// An object that moved by a part of a pixel (or turned, or grew) since the last frame keeps an entry
-// without an image, telling the next frame where it was.
+// An object that moved by a part of a pixel (or turned, or grew) since the last frame, or moved at all
+// with content whose pixels do not follow it, keeps an entry without an image, telling the next frame
+// where it was.
 KeptLayerUse CairoRenderer::drawKeptLayer(const LayerEffects& effects, const KeptLayer& kept) {
     const auto object = kept.object.lock();
     if (!object) return KeptLayerUse::Draw;
@@ -449,7 +460,8 @@ KeptLayerUse CairoRenderer::drawKeptLayer(const LayerEffects& effects, const Kep
         !std::ranges::equal(entry->filters, applied)) {
         return KeptLayerUse::Draw;
     }
-    const std::optional<geom::Point> move = wholePixelMove(entry->matrix, kept.matrix);
+    std::optional<geom::Point> move = wholePixelMove(entry->matrix, kept.matrix);
+    if (move && kept.moved == MovedLayerPixels::DrawnAfresh && (move->x != 0 || move->y != 0)) move.reset();
     if (!move) {
         keptLayers_.keepMoving(*entry, kept.matrix);
         return KeptLayerUse::DrawMoving;

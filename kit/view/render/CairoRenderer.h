@@ -181,9 +181,9 @@ private:
         geom::Rectangle region;
         // What of the region is filtered: all of it, or what the part of the frame being drawn needs.
         geom::Rectangle drawn;
-        // What of the region its draws reach: the drawn part, or all of the region where cutting its
-        // gradients or pictures short would change their pixels (and a frame drawn in parts would then
-        // differ from one drawn whole).
+        // What of the region its draws reach: the rows of the drawn part, all across the region, or all
+        // of the region where cutting its gradients or pictures short would change their pixels (and a
+        // frame drawn in parts would then differ from one drawn whole).
         geom::Rectangle reached;
         // What it and the layers inside it cost, as a kept image of it is counted.
         std::int64_t workInside = 0;

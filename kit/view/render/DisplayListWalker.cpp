@@ -56,6 +56,12 @@ bool holdsMasks(const display::DisplayObject& object) {
     });
 }
 
+// Text is laid out where it is drawn: its pixels do not simply move with it (see MovedLayerPixels).
+bool holdsText(const display::DisplayObject& object) {
+    if (dynamic_cast<const text::TextField*>(&object)) return true;
+    return std::ranges::any_of(object.displayedChildren(), [](const auto& child) { return holdsText(*child); });
+}
+
 }  // namespace
 
 void DisplayListWalker::renderFrame(const display::DisplayObject& root, const FrameSetup& setup) {
@@ -131,7 +137,8 @@ std::optional<KeptLayer> DisplayListWalker::keptLayerOf(const display::DisplayOb
     if (keeping_ == LayerKeeping::Off) return std::nullopt;
     std::weak_ptr<const display::DisplayObject> weak = object.weak_from_this();
     if (weak.expired()) return std::nullopt;
-    return KeptLayer{std::move(weak), object.drawingMarkCount(), matrix};
+    return KeptLayer{std::move(weak), object.drawingMarkCount(), matrix,
+                     holdsText(object) ? MovedLayerPixels::DrawnAfresh : MovedLayerPixels::Follow};
 }
 
 std::size_t DisplayListWalker::passedOver() const {

@@ -70,6 +70,11 @@ enum class KeptLayerUse {
     DrawMoving,
 };
 
+// Whether the pixels of a layer's image move with its object when it moves by whole frame pixels. Text
+// is laid out and its glyphs rounded to pixels where it is drawn, so moved it need not come out as the
+// same pixels moved.
+enum class MovedLayerPixels { Follow, DrawnAfresh };
+
 // The object a layer draws, as it stands now, for keeping the layer's image from frame to frame.
 struct KeptLayer {
     std::weak_ptr<const display::DisplayObject> object;
@@ -77,6 +82,7 @@ struct KeptLayer {
     // its layer image shows changed (the object's own place and colours may have).
     std::uint64_t drawingMarkCount = 0;
     geom::Matrix matrix;  // the object's concatenated matrix
+    MovedLayerPixels moved = MovedLayerPixels::Follow;
 };
 
 // How an image of masked content may be placed. Pictures sampled through a matrix that scales,

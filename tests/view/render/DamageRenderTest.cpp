@@ -8,12 +8,14 @@
 #include "kit/view/render/DamageRegion.h"
 #include "kit/view/render/FrameRenderer.h"
 #include "kit/view/text/TextField.h"
+#include "tests/support/render/ClippedEdges.h"
 #include "tests/support/render/ImageComparison.h"
 #include "tests/view/render/RenderSceneParts.h"
 
 namespace view::render {
 namespace {
 
+using testing::CLIPPED_EDGE_TOLERANCE;
 using testing::picture;
 using testing::shapeAt;
 
@@ -196,12 +198,6 @@ PixelRectangle differingPixels(cairo_surface_t* first, cairo_surface_t* second) 
     }
     return differing;
 }
-
-// Cairo does not draw the pixels inside a clip exactly as it draws them unclipped: it cuts outlines
-// to the clip before it rasterizes them (an antialiased edge beside the clip moves by a level) and
-// fits gradients to the clipped extents; filters amplify such differences. Over a few hundred random
-// frames the worst seen was 14 levels; a missed or wrongly culled object differs by far more.
-constexpr int CLIPPED_EDGE_TOLERANCE = 16;
 
 void expectSamePixels(cairo_surface_t* actual, cairo_surface_t* expected, unsigned seed, int step) {
     const testing::ComparisonResult result = testing::compareImages(actual, expected, CLIPPED_EDGE_TOLERANCE, "");
