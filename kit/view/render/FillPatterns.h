@@ -19,7 +19,7 @@ inline constexpr double GRADIENT_HALF_SIZE = 819.2;
 PatternHandle createGradientPattern(const display::Gradient& gradient, const geom::ColorTransform& transform);
 
 // A pattern in frame pixels over an image surface of bitmap pixels placed on the frame by `pictureToFrame`,
-// sampled alike however its draw is cut (see frameToTexels, which `pin` is for); null when the matrix
+// sampled alike however its draw is cut (see pictureSampling, which `pin` is for); null when the matrix
 // cannot be inverted.
 PatternHandle createBitmapPattern(cairo_surface_t* pixels, const geom::Matrix& pictureToFrame, const geom::Point& pin,
                                   display::BitmapRepeat repeat, display::Smoothing smoothing);

@@ -21,21 +21,38 @@ constexpr double OFFSET_GRID = 65536;
 
 double onGrid(double value, double grid) { return std::round(value * grid) / grid; }
 
+// Below this many texels a pixel, cairo samples a smoothed picture bilinearly rather than through its
+// box filter (a picture shown at more than 3/4 of its size).
+constexpr double BILINEAR_REACH = 1 / 0.75;
+
+bool reachesBilinearly(double texelsAcross, double texelsDown) {
+    return texelsAcross * texelsAcross + texelsDown * texelsDown < BILINEAR_REACH * BILINEAR_REACH;
+}
+
+// Cairo's own choice of filter for a smoothed picture, made from the exact mapping: the gridded one lies
+// a hair off it, enough to tip a picture shown at 3/4 of its size to the slower box filter.
+cairo_filter_t smoothedFilter(const geom::Matrix& exact) {
+    return reachesBilinearly(exact.a, exact.c) && reachesBilinearly(exact.b, exact.d) ? CAIRO_FILTER_BILINEAR
+                                                                                     : CAIRO_FILTER_GOOD;
+}
+
 }  // namespace
 
-std::optional<geom::Matrix> frameToTexels(const geom::Matrix& pictureToFrame, const geom::Point& pin) {
+std::optional<PictureSampling> pictureSampling(const geom::Matrix& pictureToFrame, const geom::Point& pin,
+                                               display::Smoothing smoothing) {
     if (!isInvertible(pictureToFrame)) return std::nullopt;
     const geom::Matrix exact = pictureToFrame.inverted();
+    const cairo_filter_t filter = smoothing == display::Smoothing::On ? smoothedFilter(exact) : CAIRO_FILTER_NEAREST;
     geom::Matrix gridded{onGrid(exact.a, SCALE_GRID), onGrid(exact.b, SCALE_GRID),
                          onGrid(exact.c, SCALE_GRID), onGrid(exact.d, SCALE_GRID), 0, 0};
     // A picture shown tens of thousands of times its size has no such mapping; cairo then samples it as
     // it may.
-    if (!isInvertible(gridded)) return exact;
+    if (!isInvertible(gridded)) return PictureSampling{exact, filter};
     const geom::Point atPin = exact.transformPoint(pin);
     const geom::Point griddedAtPin = gridded.deltaTransformPoint(pin);
     gridded.tx = onGrid(atPin.x, OFFSET_GRID) - griddedAtPin.x;
     gridded.ty = onGrid(atPin.y, OFFSET_GRID) - griddedAtPin.y;
-    return gridded;
+    return PictureSampling{gridded, filter};
 }
 
 }  // namespace view::render
