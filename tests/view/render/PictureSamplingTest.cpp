@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include "kit/view/display/Bitmap.h"
@@ -10,6 +13,8 @@
 #include "tests/support/render/ImageComparison.h"
 #include "tests/view/render/RenderSceneParts.h"
 
+// Pictures scaled by the stage and turned, drawn in bands, in damage rectangles and from kept layers,
+// against the same frame drawn whole by a fresh renderer.
 namespace view::render {
 namespace {
 
