@@ -86,9 +86,23 @@ void fillWithGradient(cairo_t* context, const display::Gradient& gradient, const
     });
 }
 
-// Fills the current path with bitmap pixels mapped by `matrix`. A colour transform beyond a plain alpha
-// multiplier is applied to the bitmap's own pixels once (kept in the cache while they stay the same)
-// rather than to the device pixels of every fill.
+// The whole frame pixel by the middle of the current path's part within what can show (all of the path
+// when none of it can). It is the same however the draw is cut, and moves with the path while that part
+// does. Call with the identity matrix, so that extents come in frame pixels.
+geom::Point samplingPin(cairo_t* context, const geom::Rectangle& visible) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_path_extents(context, &left, &top, &right, &bottom);
+    const geom::Rectangle path{left, top, right - left, bottom - top};
+    const geom::Rectangle shown = path.intersected(visible);
+    const geom::Rectangle pinned = shown.isEmpty() ? path : shown;
+    return {std::floor(pinned.x + pinned.width / 2), std::floor(pinned.y + pinned.height / 2)};
+}
+
+// Fills the current path with bitmap pixels mapped by `matrix` into the shape's coordinates. The pattern
+// maps frame pixels, pinned by the middle of what can show of the path, so that the picture is sampled
+// alike however the fill is cut. A colour transform beyond a plain alpha multiplier is applied to the
+// bitmap's own pixels once (kept in the cache while they stay the same) rather than to the device pixels
+// of every fill.
 void fillWithBitmap(cairo_t* context, const display::BitmapData& bitmapData, const geom::Matrix& matrix,
                     display::BitmapRepeat repeat, display::Smoothing smoothing, const PaintState& state) {
     geom::ColorTransform remaining = state.colorTransform;
@@ -97,7 +111,9 @@ void fillWithBitmap(cairo_t* context, const display::BitmapData& bitmapData, con
         pixels = state.cache->shared().tinted(pixels, remaining);
         remaining = {};
     }
-    PatternHandle pattern = createBitmapPattern(state.cache->surfaceFor(pixels), matrix, repeat, smoothing);
+    cairo_identity_matrix(context);
+    PatternHandle pattern = createBitmapPattern(state.cache->surfaceFor(pixels), matrix.concatenated(state.matrix),
+                                                samplingPin(context, state.visible), repeat, smoothing);
     if (!pattern) return;
     fillWithPattern(context, pattern.get(), remaining, state);
 }

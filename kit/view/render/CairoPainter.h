@@ -6,6 +6,7 @@
 #include "kit/view/display/GraphicsDrawing.h"
 #include "kit/view/geom/ColorTransform.h"
 #include "kit/view/geom/Matrix.h"
+#include "kit/view/geom/Rectangle.h"
 #include "kit/view/render/RendererPaintCache.h"
 #include "kit/view/render/SkippedFills.h"
 
@@ -22,6 +23,9 @@ struct PaintState {
     SkippedFills* skippedFills = nullptr;
     // The renderer's surfaces, patterns and colour-transformed pixels; never null.
     RendererPaintCache* cache = nullptr;
+    // What can show of the image drawn on, in frame pixels, however little of it is being drawn: the
+    // whole frame, or a layer's region. Pictures are pinned by the middle of their draw within it.
+    geom::Rectangle visible;
 };
 
 // Paints the fills and strokes of a drawing in order.

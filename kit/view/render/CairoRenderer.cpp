@@ -144,7 +144,7 @@ void CairoRenderer::clipToArea(cairo_t* context) const {
 }
 
 PaintState CairoRenderer::paintState(const RenderState& state) {
-    return {state.matrix, state.colorTransform, targets_.back().mode, skippedFills_, &paintCache_};
+    return {state.matrix, state.colorTransform, targets_.back().mode, skippedFills_, &paintCache_, visibleArea()};
 }
 
 void CairoRenderer::drawGraphics(const display::Graphics& graphics, const RenderState& state) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "kit/view/render/PictureSampling.h"
 #include "kit/view/render/PixelColorTransform.h"
 
 namespace view::render {
@@ -72,15 +74,17 @@ PatternHandle createGradientPattern(const display::Gradient& gradient, const geo
     return pattern;
 }
 
-PatternHandle createBitmapPattern(cairo_surface_t* pixels, const geom::Matrix& matrix, display::BitmapRepeat repeat,
-                                  display::Smoothing smoothing) {
-    if (!pixels || !isInvertible(matrix)) return nullptr;
+PatternHandle createBitmapPattern(cairo_surface_t* pixels, const geom::Matrix& pictureToFrame, const geom::Point& pin,
+                                  display::BitmapRepeat repeat, display::Smoothing smoothing) {
+    if (!pixels) return nullptr;
+    const std::optional<PictureSampling> sampling = pictureSampling(pictureToFrame, pin, smoothing);
+    if (!sampling) return nullptr;
     PatternHandle pattern{cairo_pattern_create_for_surface(pixels)};
     cairo_pattern_set_extend(pattern.get(),
                              repeat == display::BitmapRepeat::Repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern.get(),
-                             smoothing == display::Smoothing::On ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-    placePattern(pattern.get(), matrix);
+    cairo_pattern_set_filter(pattern.get(), sampling->filter);
+    const cairo_matrix_t frameToPattern = toCairoMatrix(sampling->frameToTexels);
+    cairo_pattern_set_matrix(pattern.get(), &frameToPattern);
     return pattern;
 }
 

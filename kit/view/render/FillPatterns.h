@@ -4,6 +4,8 @@
 
 #include "kit/view/display/GraphicsStyles.h"
 #include "kit/view/geom/ColorTransform.h"
+#include "kit/view/geom/Matrix.h"
+#include "kit/view/geom/Point.h"
 #include "kit/view/render/CairoHandles.h"
 
 namespace view::render {
@@ -16,10 +18,11 @@ inline constexpr double GRADIENT_HALF_SIZE = 819.2;
 // or its matrix cannot be inverted.
 PatternHandle createGradientPattern(const display::Gradient& gradient, const geom::ColorTransform& transform);
 
-// A pattern in shape coordinates over an image surface of bitmap pixels mapped by `matrix`; null when the
-// matrix cannot be inverted.
-PatternHandle createBitmapPattern(cairo_surface_t* pixels, const geom::Matrix& matrix, display::BitmapRepeat repeat,
-                                  display::Smoothing smoothing);
+// A pattern in frame pixels over an image surface of bitmap pixels placed on the frame by `pictureToFrame`,
+// sampled alike however its draw is cut (see pictureSampling, which `pin` is for); null when the matrix
+// cannot be inverted.
+PatternHandle createBitmapPattern(cairo_surface_t* pixels, const geom::Matrix& pictureToFrame, const geom::Point& pin,
+                                  display::BitmapRepeat repeat, display::Smoothing smoothing);
 
 // The cairo matrix of a geometry matrix.
 cairo_matrix_t toCairoMatrix(const geom::Matrix& matrix);
