@@ -10,6 +10,7 @@
 #include "kit/view/display/Shape.h"
 #include "kit/view/display/Sprite.h"
 #include "kit/view/render/FrameRenderer.h"
+#include "tests/support/render/ClippedEdges.h"
 #include "tests/support/render/ImageComparison.h"
 #include "tests/view/render/RenderSceneParts.h"
 
@@ -53,9 +54,9 @@ geom::Matrix turned(double degrees) {
 }
 
 // Beside a clip edge cairo antialiases a turned outline by a few levels otherwise than without the clip
-// (see the damage tests); along the rows and columns of pixels it does not. A texel off differs by up to
-// 225 levels, and a smoothed picture sampled from another fixed-point origin by a level or two.
-constexpr int CLIPPED_EDGE_TOLERANCE = 16;
+// (CLIPPED_EDGE_TOLERANCE); along the rows and columns of pixels it does not. A texel off differs by up
+// to 225 levels, and a smoothed picture sampled from another fixed-point origin by a level or two.
+using testing::CLIPPED_EDGE_TOLERANCE;
 
 // The stage's scale and the matrix of the pictures in it (the backdrop's fill matrix; the photo's own
 // matrix, moved to where it stands), and how far a pixel may differ.
