@@ -86,8 +86,8 @@ core::app::Future<std::shared_ptr<media::Sound>> Assets::loadSound(const std::st
             promise.complete(sound);
         })
         .onError([promise, id](const core::Value& error) {
-            core::utils::Log::warnOnStandardError(CLASS_NAME,
-                                                  "Sound " + core::quoted(id) + " gives no audio: " + core::toText(error));
+            core::utils::Log::warnOnStandardError(
+                CLASS_NAME, "Sound " + core::quoted(id) + " gives no audio: " + core::toText(error));
             promise.complete(nullptr);
         });
     return promise.future();
@@ -100,7 +100,8 @@ void Assets::requireListedSound(const std::string& id) {
                                 core::utils::Assets::_libraryNotFound(symbol.libraryName));
     }
     if (!symbol.exists("SOUND")) {
-        core::utils::Log::error(core::utils::Assets::CLASS_NAME, "There is no SOUND asset with an ID of " + core::quoted(id));
+        core::utils::Log::error(core::utils::Assets::CLASS_NAME,
+                                "There is no SOUND asset with an ID of " + core::quoted(id));
     }
 }
 

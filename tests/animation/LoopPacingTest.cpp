@@ -53,7 +53,8 @@ protected:
         timeline->frameRate = 30.0;
         timeline->scenes = std::vector<Scene>{{"", {{"stop", STOP_FRAME}}, CLIP_FRAMES}};
         clip->attachTimeline(timeline);
-        clip->addEventListener(events::Event::ENTER_FRAME, [this](events::Event&) { seen.insert(clip->currentFrame()); });
+        clip->addEventListener(events::Event::ENTER_FRAME,
+                               [this](events::Event&) { seen.insert(clip->currentFrame()); });
         application.stage()->addChild(clip);
     }
 

@@ -46,36 +46,43 @@ constexpr FrameSteps steps(std::int64_t count) {
 
 INSTANTIATE_TEST_SUITE_P(
     FramePacer, FramePacerSteps,
-    testing::Values(
-        PacingCase{"OnTime", {{0, FIRST, 33}, {33, ONE, 66}, {66, ONE, 99}, {99, ONE, 132}}},
-        // Woken up to a frame time less one late: the schedule holds and every step is one frame time.
-        PacingCase{"LateByABit", {{0, FIRST, 33}, {38, ONE, 66}, {66, ONE, 99}, {131, ONE, 132}, {132, ONE, 165}}},
-        // A turn a frame time or more late runs a step for each frame owed and keeps the schedule.
-        PacingCase{"CatchingUp", {{0, FIRST, 33}, {33, ONE, 66}, {131, steps(2), 132}, {132, ONE, 165}}},
-        // A stall of 150 ms after the frame at 66: the frames due at 99, 132, 165 and 198 all run at 216.
-        PacingCase{"StallOf150Milliseconds", {{0, FIRST, 33}, {33, ONE, 66}, {66, ONE, 99}, {216, steps(4), 231}, {231, ONE, 264}}},
-        // Half a second: the 16 frames due from 99 to 594.
-        PacingCase{"StallOfHalfASecond", {{0, FIRST, 33}, {33, ONE, 66}, {66, ONE, 99}, {600, steps(16), 627}, {627, ONE, 660}}},
-        // Up to a second behind the schedule still catches up: the 31 frames due from 99 to 1089.
-        PacingCase{"StallOfASecond", {{0, FIRST, 33}, {66, steps(2), 99}, {1099, steps(31), 1122}}},
-        // Further behind starts afresh: one step, and the schedule begins again from the late turn.
-        PacingCase{"LongStall",
-                   {{0, FIRST, 33}, {33, ONE, 66}, {66, ONE, 99}, {1100, ONE, 1133}, {1133, ONE, 1166}, {60'000, ONE, 60'033}}},
-        // Turns that each take 40 ms: late by 7 ms more every turn until a frame time behind, when
-        // one turn runs two steps; time moved always trails the clock by less than a frame time.
-        PacingCase{"SlowTurns",
-                   {{0, FIRST, 33},
-                    {40, ONE, 66},
-                    {80, ONE, 99},
-                    {120, ONE, 132},
-                    {160, ONE, 165},
-                    {200, steps(2), 231},
-                    {240, ONE, 264},
-                    {280, ONE, 297},
-                    {320, ONE, 330},
-                    {360, ONE, 363},
-                    {400, steps(2), 429},
-                    {440, ONE, 462}}}),
+    testing::Values(PacingCase{"OnTime", {{0, FIRST, 33}, {33, ONE, 66}, {66, ONE, 99}, {99, ONE, 132}}},
+                    // Woken up to a frame time less one late: the schedule holds and every step is one frame time.
+                    PacingCase{"LateByABit",
+                               {{0, FIRST, 33}, {38, ONE, 66}, {66, ONE, 99}, {131, ONE, 132}, {132, ONE, 165}}},
+                    // A turn a frame time or more late runs a step for each frame owed and keeps the schedule.
+                    PacingCase{"CatchingUp", {{0, FIRST, 33}, {33, ONE, 66}, {131, steps(2), 132}, {132, ONE, 165}}},
+                    // A stall of 150 ms after the frame at 66: the frames due at 99, 132, 165 and 198 all run at 216.
+                    PacingCase{"StallOf150Milliseconds",
+                               {{0, FIRST, 33}, {33, ONE, 66}, {66, ONE, 99}, {216, steps(4), 231}, {231, ONE, 264}}},
+                    // Half a second: the 16 frames due from 99 to 594.
+                    PacingCase{"StallOfHalfASecond",
+                               {{0, FIRST, 33}, {33, ONE, 66}, {66, ONE, 99}, {600, steps(16), 627}, {627, ONE, 660}}},
+                    // Up to a second behind the schedule still catches up: the 31 frames due from 99 to 1089.
+                    PacingCase{"StallOfASecond", {{0, FIRST, 33}, {66, steps(2), 99}, {1099, steps(31), 1122}}},
+                    // Further behind starts afresh: one step, and the schedule begins again from the late turn.
+                    PacingCase{"LongStall",
+                               {{0, FIRST, 33},
+                                {33, ONE, 66},
+                                {66, ONE, 99},
+                                {1100, ONE, 1133},
+                                {1133, ONE, 1166},
+                                {60'000, ONE, 60'033}}},
+                    // Turns that each take 40 ms: late by 7 ms more every turn until a frame time behind, when
+                    // one turn runs two steps; time moved always trails the clock by less than a frame time.
+                    PacingCase{"SlowTurns",
+                               {{0, FIRST, 33},
+                                {40, ONE, 66},
+                                {80, ONE, 99},
+                                {120, ONE, 132},
+                                {160, ONE, 165},
+                                {200, steps(2), 231},
+                                {240, ONE, 264},
+                                {280, ONE, 297},
+                                {320, ONE, 330},
+                                {360, ONE, 363},
+                                {400, steps(2), 429},
+                                {440, ONE, 462}}}),
     [](const testing::TestParamInfo<PacingCase>& pacing) { return pacing.param.name; });
 
 TEST(FramePacer, AnIdealLoopRunsOneStepEveryFrameTimeEachMovingTimeByIt) {
@@ -102,8 +109,8 @@ TEST(FramePacer, CatchingUpIsBoundedInStepsAtHighRates) {
 
 TEST(FramePacer, TheFrameTimeIsWholeMillisecondsOfTheRate) {
     const std::vector<std::pair<double, std::int64_t>> cases = {
-        {30, 33},     {24, 41},   {60, 16}, {1000, 1},   {5000, 1}, {0.5, 2000}, {0.001, 100'000},
-        {0.0, 1000}, {-5, 1000}, {std::numeric_limits<double>::quiet_NaN(), 1000}};
+        {30, 33},    {24, 41},         {60, 16},    {1000, 1},  {5000, 1},
+        {0.5, 2000}, {0.001, 100'000}, {0.0, 1000}, {-5, 1000}, {std::numeric_limits<double>::quiet_NaN(), 1000}};
     for (const auto& [rate, frameTime] : cases) {
         FramePacer pacer(rate);
         EXPECT_EQ(pacer.frameTime(), frameTime) << rate;
