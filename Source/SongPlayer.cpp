@@ -55,6 +55,8 @@ void SongPlayer::loadSound(const std::string& file) {
 void SongPlayer::soundArrived(const std::string& file, const view::media::SoundPtr& sound) {
     if (file != soundfile) return;
     loading_ = false;
+    // Listed music that cannot be read or decoded arrives as no sound: play() does nothing, and the
+    // channel stopped last (if any) keeps its place and gets the listener, silently.
     _sound = sound;
     if (std::exchange(playOnArrival_, false)) playLoop();
 }
@@ -62,8 +64,8 @@ void SongPlayer::soundArrived(const std::string& file, const view::media::SoundP
 void SongPlayer::soundFailed(const std::string& file, const core::Value& error) {
     if (file != soundfile) return;
     loading_ = false;
-    // Music the library does not list, or cannot decode, leaves the player silent, with one line: a
-    // sound without data, which plays no channel.
+    // Music the library does not list leaves the player silent, with one line (the text the asset
+    // layer's log raised): a sound without data, which plays no channel.
     core::trace("Source/SongPlayer", 85, core::toText(error));
     _sound = view::media::Sound::create();
     if (std::exchange(playOnArrival_, false)) playLoop();

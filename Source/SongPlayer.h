@@ -17,8 +17,9 @@ class Event;
 // The background music: one music asset at a time, played 999 times over through one channel at a
 // volume from a fixed table. A request for the identifier loaded last is ignored, also after a stop;
 // the identifier current before the last switch is remembered for BGM_prev. Music is read and decoded
-// on the worker: asked to play before it arrives, it starts when it does (unless stopped meanwhile);
-// music that cannot be had writes one line and leaves the player silent.
+// on the worker: asked to play before it arrives, it starts when it does (unless stopped meanwhile).
+// Music the library does not list writes one trace line and leaves the player silent; listed music
+// whose file cannot be read or decoded leaves it silent without one.
 class SongPlayer : public MusicPlayer, public std::enable_shared_from_this<SongPlayer> {
 public:
     static std::shared_ptr<SongPlayer> create() { return std::make_shared<SongPlayer>(); }

@@ -244,22 +244,25 @@ void AnimTimeline::stackChildren(Sprite& sprite) {
     const std::vector<const FrameSymbolInstance*>& stacked = stack_.inOrder();
     for (std::size_t position = 0; position < stacked.size(); ++position) {
         const std::shared_ptr<DisplayObject>& displayObject = stacked[position]->displayObject;
-        if (childAt(sprite, position) == displayObject.get()) continue;
+        const DisplayObject* current = childAt(sprite, position);
+        if (current == displayObject.get()) continue;
         const int index = static_cast<int>(position);
-        liftUnstackedChildren(sprite, index, *displayObject);
+        // A child that is not stacked stands where a child further up belongs.
+        if (current && !isStacked(*current) && displayObject->parent().get() == &sprite) {
+            liftUnstackedChildren(sprite, index);
+        }
         if (childAt(sprite, position) != displayObject.get()) sprite.addChildAt(displayObject, index);
     }
 }
 
-void AnimTimeline::liftUnstackedChildren(Sprite& sprite, int position, const DisplayObject& wanted) {
-    // Moving the wanted child down past each of them would shift them up one place at a time.
-    if (wanted.parent().get() != &sprite) return;
-    for (;;) {
-        const auto children = sprite.displayedChildren();
-        const std::shared_ptr<DisplayObject>& current = children[static_cast<std::size_t>(position)];
-        if (current.get() == &wanted || isStacked(*current)) return;
-        sprite.setChildIndex(current, static_cast<int>(children.size()) - 1);
+void AnimTimeline::liftUnstackedChildren(Sprite& sprite, int position) {
+    std::vector<std::shared_ptr<DisplayObject>> unstacked;
+    const auto children = sprite.displayedChildren();
+    for (std::size_t index = static_cast<std::size_t>(position); index < children.size(); ++index) {
+        if (!isStacked(*children[index])) unstacked.push_back(children[index]);
     }
+    // Each one moved to the top lands above those moved before it, so they keep their order.
+    for (const std::shared_ptr<DisplayObject>& child : unstacked) sprite.setChildIndex(child, sprite.numChildren() - 1);
 }
 
 bool AnimTimeline::isStacked(const DisplayObject& child) const {

@@ -97,9 +97,10 @@ private:
     // Puts the stack's children at the bottom of the sprite, in order; the sprite's other children
     // end up above them, in the order they had.
     void stackChildren(view::display::Sprite& sprite);
-    // Moves the sprite's children at `position` that the stack does not hold to the top, until the
-    // one the stack wants there (already a child, further up) comes down to it.
-    void liftUnstackedChildren(view::display::Sprite& sprite, int position, const view::display::DisplayObject& wanted);
+    // Moves every child from `position` up that the stack does not hold to the top, in the order
+    // they had: one move each, where putting each stacked child in its place would shift them all up
+    // one place per stacked child.
+    void liftUnstackedChildren(view::display::Sprite& sprite, int position);
     bool isStacked(const view::display::DisplayObject& child) const;
     // For each stacked child, the mask it gets from the timeline (or null); worked out again only
     // when the stack changed.

@@ -76,12 +76,33 @@ core::app::Future<std::shared_ptr<media::Sound>> Assets::loadSound(const std::st
     const bool cached = useCache && cache.enabled;
     if (cached && cache.hasSound(id))
         return core::app::Future<std::shared_ptr<media::Sound>>::withValue(cache.getSound(id));
-    return core::utils::Assets::loadAudioBuffer(id, false).map([id, cached](const core::media::AudioBufferPtr& buffer) {
-        if (!buffer) return std::shared_ptr<media::Sound>();
-        auto sound = media::Sound::fromAudioBuffer(buffer);
-        if (cached) cache.setSound(id, sound);
-        return sound;
-    });
+    requireListedSound(id);
+    core::app::Promise<std::shared_ptr<media::Sound>> promise;
+    core::utils::Assets::loadAudioBuffer(id, false)
+        .onProgress([promise](std::int64_t loaded, std::int64_t total) { promise.progress(loaded, total); })
+        .onComplete([promise, id, cached](const core::media::AudioBufferPtr& buffer) {
+            std::shared_ptr<media::Sound> sound = buffer ? media::Sound::fromAudioBuffer(buffer) : nullptr;
+            if (sound && cached) cache.setSound(id, sound);
+            promise.complete(sound);
+        })
+        .onError([promise, id](const core::Value& error) {
+            core::utils::Log::warnOnStandardError(
+                CLASS_NAME, "Sound " + core::quoted(id) + " gives no audio: " + core::toText(error));
+            promise.complete(nullptr);
+        });
+    return promise.future();
+}
+
+void Assets::requireListedSound(const std::string& id) {
+    const core::utils::_Assets::LibrarySymbol symbol(id);
+    if (!symbol.library) {
+        core::utils::Log::error(core::utils::Assets::CLASS_NAME,
+                                core::utils::Assets::_libraryNotFound(symbol.libraryName));
+    }
+    if (!symbol.exists("SOUND")) {
+        core::utils::Log::error(core::utils::Assets::CLASS_NAME,
+                                "There is no SOUND asset with an ID of " + core::quoted(id));
+    }
 }
 
 core::OptionalString Assets::getText(const std::string& id) {

@@ -50,7 +50,10 @@ public:
     // for; the asset layer is asked without its own cache. Null when the asset gives no audio.
     static std::shared_ptr<media::Sound> getSound(const std::string& id, bool useCache = true);
     // The same through a future: the audio is read and decoded on the worker, so a long piece never
-    // holds up the main loop. A missing asset, or audio that cannot be decoded, fails the future.
+    // holds up the main loop. As getSound, it raises through the asset layer's log
+    // ("[core.utils.Assets] ERROR: ...") when the identifier's library is not registered or does not
+    // list it as a sound; a listed sound whose file cannot be read or decoded gives null, with a
+    // warning on standard error only.
     static core::app::Future<std::shared_ptr<media::Sound>> loadSound(const std::string& id, bool useCache = true);
     // The whole text asset, or null; never cached.
     static core::OptionalString getText(const std::string& id);
@@ -68,6 +71,8 @@ public:
 
 private:
     static std::map<std::string, std::weak_ptr<AssetLibrary>, std::less<>>& bindings();
+    // Raises as the asset layer's getAudioBuffer does before it reads anything.
+    static void requireListedSound(const std::string& id);
 };
 
 }  // namespace view::utils

@@ -49,6 +49,13 @@ protected:
         return symbols;
     }
 
+    using Names = std::vector<std::string>;
+    static Names childNames(const MovieClip& clip) {
+        Names names;
+        for (int index = 0; index < clip.numChildren(); ++index) names.push_back(clip.getChildAt(index)->name());
+        return names;
+    }
+
     static std::shared_ptr<DisplayObject> childOfSymbol(const MovieClip& clip, int symbol) {
         for (int index = 0; index < clip.numChildren(); ++index) {
             const auto child = clip.getChildAt(index);
@@ -219,6 +226,32 @@ TEST_F(AnimTimelineTest, ForeignChildrenStayAboveTheTimelinesOwn) {
     clip->gotoAndStop(1);
     EXPECT_EQ(clip->numChildren(), 2);
     EXPECT_EQ(clip->getChildAt(1), foreign);
+}
+
+TEST_F(AnimTimelineTest, ForeignChildrenKeepTheirOrderAboveTheTimelinesOwn) {
+    const auto clip = clipOf({frame({place(1, 10, 1)}), frame({place(2, 11, 2)}), frame({remove(1)})});
+    childOfSymbol(*clip, 10)->setName("a");
+    const auto foreign1 = view::display::Shape::create();
+    const auto foreign2 = view::display::Shape::create();
+    foreign1->setName("foreign1");
+    foreign2->setName("foreign2");
+    clip->addChildAt(foreign1, 0);
+    clip->addChild(foreign2);
+    ASSERT_EQ(childNames(*clip), (Names{"foreign1", "a", "foreign2"}));
+
+    clip->gotoAndStop(2);
+    childOfSymbol(*clip, 11)->setName("b");
+    EXPECT_EQ(childNames(*clip), (Names{"a", "b", "foreign1", "foreign2"}));
+    clip->gotoAndStop(3);
+    EXPECT_EQ(childNames(*clip), (Names{"b", "foreign1", "foreign2"}));
+    clip->gotoAndStop(1);
+    EXPECT_EQ(childNames(*clip), (Names{"a", "foreign1", "foreign2"}));
+
+    // Moved below the timeline's children, with one of those leaving at the next frame.
+    clip->gotoAndStop(2);
+    clip->setChildIndex(foreign2, 0);
+    clip->gotoAndStop(3);
+    EXPECT_EQ(childNames(*clip), (Names{"b", "foreign2", "foreign1"}));
 }
 
 TEST_F(AnimTimelineTest, AChildPlacedUnderTwoIdsIsStackedOnce) {

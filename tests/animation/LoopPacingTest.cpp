@@ -1,11 +1,13 @@
 // The play-head of a clip at the stage's frame rate, driven by the display application's main loop on
-// a manual clock: every frame must come in turn while the loop keeps up, since the scene controller
-// acts only on the frames a tick lands on.
+// a manual clock: every frame must come in turn, since the scene controller acts only on the frames
+// its "enterFrame" listener sees, also when drawing is slow or the process is stopped for a while.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "animation/Timeline.h"
@@ -18,30 +20,74 @@ namespace view::display {
 namespace {
 
 constexpr int CLIP_FRAMES = 2000;
+constexpr int STOP_FRAME = 180;
+constexpr int END_FRAME = CLIP_FRAMES - 1;
+
+// The display application whose drawing of a frame takes `drawingTime` milliseconds of its clock.
+class SlowDrawingApplication : public Application {
+public:
+    explicit SlowDrawingApplication(const std::shared_ptr<core::app::ManualClock>& clock)
+        : Application(clock), clock_(clock) {}
+
+    std::int64_t drawingTime = 0;
+    int shown = 0;
+
+protected:
+    void show() override {
+        Application::show();
+        ++shown;
+        clock_->advance(drawingTime);
+    }
+
+private:
+    std::shared_ptr<core::app::ManualClock> clock_;
+};
 
 // A 30 fps window (SDL's dummy driver) on a manual clock, with a 30 fps clip of 2000 frames playing on
-// its stage; the frames the clip's "enterFrame" listener sees are kept.
+// its stage, labelled "stop" at frame 180; the frames the clip's "enterFrame" listener sees are kept.
 class LoopPacingTest : public testing::Test {
 protected:
     void SetUp() override {
         application.createWindow(test_support::windowRecord("pacing", 200, 100, 0xFFFFFF));
         const auto timeline = Timeline::create();
         timeline->frameRate = 30.0;
-        timeline->scenes = std::vector<Scene>{{"", {}, CLIP_FRAMES}};
+        timeline->scenes = std::vector<Scene>{{"", {{"stop", STOP_FRAME}}, CLIP_FRAMES}};
         clip->attachTimeline(timeline);
-        clip->addEventListener(events::Event::ENTER_FRAME, [this](events::Event&) { seen.insert(clip->currentFrame()); });
+        clip->addEventListener(events::Event::ENTER_FRAME,
+                               [this](events::Event&) { seen.insert(clip->currentFrame()); });
         application.stage()->addChild(clip);
     }
 
-    // Turns the loop until the clock reaches `end`; after each turn the loop sleeps until the next
-    // frame is due and wakes `late(turn)` milliseconds after it.
+    // As the scene controller does: pauses at the "stop" frame and at the frame before the last.
+    void pauseAtStopAndEnd() {
+        clip->addEventListener(events::Event::ENTER_FRAME, [this](events::Event&) {
+            if (clip->currentFrameLabel() == "stop" || clip->currentFrame() == END_FRAME) {
+                clip->stop();
+                pausedAt = clip->currentFrame();
+            }
+        });
+    }
+
+    // One turn of the loop; then the loop sleeps until the next frame is due and wakes `late`
+    // milliseconds after it.
+    void turn(std::int64_t late = 0) {
+        application.update();
+        clock->advance(std::max<std::int64_t>(application.millisecondsUntilNextFrame(), 1) + late);
+    }
+
+    // Turns the loop until the clock reaches `end`; the loop wakes `late(turn)` milliseconds late.
     template <typename Lateness>
     void playUntil(std::int64_t end, Lateness late) {
-        for (int turn = 0; clock->milliseconds() < end; ++turn) {
-            application.update();
-            clock->advance(std::max<std::int64_t>(application.millisecondsUntilNextFrame(), 1) + late(turn));
-        }
+        for (int count = 0; clock->milliseconds() < end; ++count) turn(late(count));
     }
+
+    // Turns the loop on time until the clip stands at the frame.
+    void playToFrame(int frame) {
+        while (clip->currentFrame() != frame) turn();
+    }
+
+    // The process stops as the next frame comes due and goes on `milliseconds` later.
+    void stall(std::int64_t milliseconds) { clock->advance(milliseconds); }
 
     // The frames up to the last one seen that the listener never saw.
     std::vector<int> passedOver() const {
@@ -53,9 +99,10 @@ protected:
     }
 
     std::shared_ptr<core::app::ManualClock> clock = std::make_shared<core::app::ManualClock>();
-    Application application{clock};
+    SlowDrawingApplication application{clock};
     std::shared_ptr<MovieClip> clip = MovieClip::create();
     std::set<int> seen;
+    std::optional<int> pausedAt;
 };
 
 TEST_F(LoopPacingTest, ALoopThatWakesOnTimeShowsEveryFrame) {
@@ -71,15 +118,54 @@ TEST_F(LoopPacingTest, ALoopThatWakesUpToAFrameTimeLateShowsEveryFrame) {
     EXPECT_GE(*seen.rbegin(), 605);
 }
 
-TEST_F(LoopPacingTest, ASlowMachinePassesFramesOverAndStaysInTime) {
-    // Every frame takes 50 ms.
-    application.stage()->addEventListener(events::Event::ENTER_FRAME, [this](events::Event&) { clock->advance(50); });
+TEST_F(LoopPacingTest, ASlowMachineDrawsFewerFramesButStepsThroughEveryOneInTime) {
+    application.drawingTime = 50;
     playUntil(20'000, [](int) { return 0; });
-    EXPECT_FALSE(passedOver().empty());
-    // The frames moved time to less than two frame times behind the clock.
+    EXPECT_EQ(passedOver(), std::vector<int>{});
+    EXPECT_LT(application.shown, 606 * 3 / 4) << "a frame drawn for every step or two, not for each";
+    // The steps moved time to less than two frame times behind the clock.
     const std::int64_t now = clock->milliseconds();
-    EXPECT_GE(clip->currentFrame(), (now - 150) / 33 + 1) << "at " << now;
+    EXPECT_GE(clip->currentFrame(), (now - 66) / 33 + 1) << "at " << now;
     EXPECT_LE(clip->currentFrame(), now / 33 + 1) << "at " << now;
+}
+
+class LoopPacingStallTest : public LoopPacingTest, public testing::WithParamInterface<std::int64_t> {};
+
+// A stall about 0.1 s before the "stop" frame, and again before the frame before the last: the turn
+// after it runs every step owed, so the listener sees both frames and the clip pauses at each.
+TEST_P(LoopPacingStallTest, AStallBeforeALabelledFrameStillReachesIt) {
+    const std::int64_t stallTime = GetParam();
+    pauseAtStopAndEnd();
+    playToFrame(STOP_FRAME - 3);
+    stall(stallTime);
+    playUntil(clock->milliseconds() + 1000, [](int) { return 0; });
+    EXPECT_EQ(pausedAt, STOP_FRAME);
+    EXPECT_EQ(clip->currentFrame(), STOP_FRAME);
+
+    // On from the frame after the pause, as the clicks at the pause lead the showing.
+    clip->gotoAndPlay(STOP_FRAME + 1);
+    playToFrame(END_FRAME - 3);
+    stall(stallTime);
+    playUntil(clock->milliseconds() + 1000, [](int) { return 0; });
+    EXPECT_EQ(pausedAt, END_FRAME);
+    EXPECT_EQ(clip->currentFrame(), END_FRAME);
+    EXPECT_EQ(passedOver(), std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(LoopPacing, LoopPacingStallTest, testing::Values(150, 500, 1000),
+                         [](const testing::TestParamInfo<std::int64_t>& stall) {
+                             return "StallOf" + std::to_string(stall.param) + "Milliseconds";
+                         });
+
+TEST_F(LoopPacingTest, ALongerStallStartsAfreshFromWhereTheClipWas) {
+    playToFrame(100);
+    stall(5000);
+    application.update();
+    EXPECT_EQ(clip->currentFrame(), 101) << "one step, the time lost let go";
+    EXPECT_EQ(application.millisecondsUntilNextFrame(), 33);
+    playUntil(clock->milliseconds() + 1000, [](int) { return 0; });
+    EXPECT_EQ(passedOver(), std::vector<int>{});
+    EXPECT_EQ(clip->currentFrame(), 131);
 }
 
 }  // namespace

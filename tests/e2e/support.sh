@@ -28,6 +28,8 @@ e2e_cleanup() {
   local pid
   for pid in "${E2E_PIDS[@]}"; do
     kill "$pid" 2>/dev/null || true
+    # A process a test left stopped takes the signal once it goes on.
+    kill -CONT "$pid" 2>/dev/null || true
   done
   for pid in "${E2E_PIDS[@]}"; do
     wait "$pid" 2>/dev/null || true
@@ -200,6 +202,22 @@ Source/MyFin:33: [myFin][start]"
 $actual
 expected
 $expected"
+}
+
+# e2e_stall_showing OUT PASS TEXT COUNT DELAY STALL PID: once pass PASS of the showing holds the line
+# TEXT COUNT times (within a minute), waits DELAY seconds, then stops the process PID for STALL seconds
+# (SIGSTOP, SIGCONT), as a machine that stops the player does. Run it in the background beside the pass.
+e2e_stall_showing() {
+  local out=$1 pass=$2 text=$3 count=$4 delay=$5 stall=$6 pid=$7 tries
+  for ((tries = 6000; tries > 0; tries--)); do
+    (($(e2e_showing_pass_lines "$out" "$pass" | grep -c -xF -- "$text") >= count)) && break
+    sleep 0.01
+  done
+  ((tries > 0)) || e2e_fail "pass $pass of the showing: no $count lines '$text' to time a stall by"
+  sleep "$delay"
+  kill -STOP "$pid"
+  sleep "$stall"
+  kill -CONT "$pid"
 }
 
 # e2e_start_window_manager: starts openbox on the display and waits until it has taken the screen.

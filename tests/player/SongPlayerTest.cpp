@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,15 +36,23 @@ bool isPlaying(const view::media::SoundChannelPtr& channel) {
     return false;
 }
 
-// A song player over a default library listing the music "a" and "b" (a real OGG file each), played
-// through the audio driver of the test environment.
+// A song player over a default library listing the music "a" and "b" (a real OGG file each) and music
+// that gives no sound, played through the audio driver of the test environment.
 class SongPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test_content::ContentFolder content;
         const auto ogg = test_support::sampleBytes("bell.ogg")->data();
-        // "long" declares 31 minutes of stereo at 48 kHz in a few bytes.
-        content.music = {{"a", ogg}, {"b", ogg}, {"long", test_support::oggOfSilentPackets(10, 31 * 60 * 48000)}};
+        // "long" declares 31 minutes of stereo at 48 kHz in a few bytes; "gone" and "folder" are
+        // taken away by the test that needs them.
+        const std::string notOgg = "no Ogg Vorbis here";
+        content.music = {{"a", ogg},
+                         {"b", ogg},
+                         {"long", test_support::oggOfSilentPackets(10, 31 * 60 * 48000)},
+                         {"gone", ogg},
+                         {"folder", ogg},
+                         {"text", std::vector<std::uint8_t>(notOgg.begin(), notOgg.end())},
+                         {"empty", {}}};
         scene.prepare(content);
         scene.traces.take();
     }
@@ -165,7 +174,8 @@ TEST_F(SongPlayerTest, UnlistedMusicWritesOneLineAndStaysSilent) {
     bgm(missing);
     bgm(missing);
     EXPECT_EQ(scene.traces.take(),
-              Lines{"Source/SongPlayer:85: There is no SOUND asset with an ID of \"data/audio/missing.ogg\""});
+              Lines{"Source/SongPlayer:85: [core.utils.Assets] ERROR: There is no SOUND asset with an ID of "
+                    "\"data/audio/missing.ogg\""});
     EXPECT_EQ(player->soundfile, missing);
     EXPECT_EQ(player->_soundChannel, nullptr);
     EXPECT_FALSE(isPlaying(playing));
@@ -201,19 +211,29 @@ TEST_F(SongPlayerTest, MusicIsDecodedOnTheWorkerAndPlaysWhenItArrives) {
     EXPECT_FALSE(isPlaying(player->_soundChannel));
 }
 
-TEST_F(SongPlayerTest, MusicOverTheDecodingBudgetWritesOneLineAndStaysSilent) {
-    bgm(A);
-    bgm(LONG);
-    const Lines lines = scene.traces.take();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("Source/SongPlayer:85: Cannot decode audio ")) << lines[0];
-    EXPECT_TRUE(lines[0].ends_with(LONG)) << lines[0];
-    EXPECT_EQ(player->soundfile, LONG);
-    ASSERT_NE(player->_sound, nullptr);
-    EXPECT_FALSE(player->_sound->hasData());
-    EXPECT_EQ(player->_soundChannel, nullptr);
+// Listed music that gives no sound: its file gone, a folder in its place, bytes that are no Ogg
+// Vorbis, an empty file, and a stream over the decoding budget (refused with the decoder's warning).
+TEST_F(SongPlayerTest, ListedMusicThatCannotBeReadOrDecodedStaysSilentWithoutATraceLine) {
+    std::filesystem::remove(scene.folder.file("data/audio/gone.ogg"));
+    std::filesystem::remove(scene.folder.file("data/audio/folder.ogg"));
+    std::filesystem::create_directory(scene.folder.file("data/audio/folder.ogg"));
 
-    bgm(B);
+    for (const std::string name : {"gone", "folder", "text", "empty", "long"}) {
+        SCOPED_TRACE(name);
+        const std::string file = "data/audio/" + name + ".ogg";
+        bgm(A);
+        const auto stopped = player->_soundChannel;
+        ASSERT_NE(stopped, nullptr);
+        bgm(file);
+        EXPECT_EQ(scene.traces.take(), Lines{});
+        EXPECT_EQ(player->soundfile, file);
+        EXPECT_EQ(player->_sound, nullptr);
+        EXPECT_EQ(player->_soundChannel, stopped);
+        EXPECT_FALSE(isPlaying(stopped));
+        bgm(file);
+        EXPECT_EQ(scene.traces.take(), Lines{});
+    }
+    bgm(A);
     EXPECT_TRUE(isPlaying(player->_soundChannel));
 }
 

@@ -64,7 +64,9 @@ bool Application::update() {
     MainQueue::instance().drain();
     const std::int64_t now = clock_->milliseconds();
     if (!pacer_.due(now)) return false;
-    frame(pacer_.frameRan(now));
+    const FrameSteps steps = pacer_.takeDueSteps(now);
+    for (std::int64_t step = 0; step < steps.count; ++step) frame(steps.milliseconds);
+    show();
     return true;
 }
 

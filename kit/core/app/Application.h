@@ -21,9 +21,10 @@ namespace core::app {
 //
 // The first application made becomes the current one until it is destroyed; exec() makes an
 // application current too. The main loop runs on the calling thread: each turn handles the window's
-// input, drains the main-thread queue and, when a frame is due at the window's frame rate, runs a
-// frame; between frames it sleeps, so a still program costs next to no processor time. Frames are
-// paced in whole milliseconds (FramePacer), so a clip at the window's rate moves one frame per frame.
+// input, drains the main-thread queue and, when a frame is due at the window's frame rate, runs the
+// frame steps it owes and shows the frame once; between frames it sleeps, so a still program costs
+// next to no processor time. Frames are paced in whole milliseconds (FramePacer), so a clip at the
+// window's rate moves one frame per step, and a turn that comes late catches up step by step.
 // Closing the window, SIGINT and SIGTERM end the loop with exit code 0, with a window or without one.
 class Application {
 public:
@@ -54,8 +55,8 @@ public:
     void quit(int exitCode = 0);
     bool running() const { return running_; }
 
-    // One turn of the loop without sleeping: input, the main-thread queue, then a frame when one is
-    // due. Returns whether a frame ran.
+    // One turn of the loop without sleeping: input, the main-thread queue, then, when a frame is due,
+    // its steps and the frame shown. Returns whether a frame ran.
     bool update();
     // Milliseconds until the next frame is due (0 when it is due now).
     std::int64_t millisecondsUntilNextFrame() const;
@@ -66,9 +67,12 @@ public:
     void notifyExit(int exitCode);
 
 protected:
-    // One frame of the program, moving its time by `step` milliseconds (see FramePacer: one frame time
-    // while the loop keeps up); the display layer steps its stage and draws here.
+    // One frame step of the program, moving its time by `step` milliseconds (see FramePacer: one
+    // frame time, 0 for the first); a turn that comes late runs several in a row. The display layer
+    // steps its stage here.
     virtual void frame(std::int64_t /*step*/) {}
+    // Shows what the turn's frame steps reached, once after them; the display layer draws here.
+    virtual void show() {}
     // Frames from now on come at this rate.
     void setFrameRate(double frameRate) { pacer_.setFrameRate(frameRate); }
 

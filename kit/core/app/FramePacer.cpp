@@ -15,14 +15,21 @@ std::int64_t FramePacer::millisecondsUntilDue(std::int64_t now) const {
     return due(now) ? 0 : next_ - now;
 }
 
-std::int64_t FramePacer::frameRan(std::int64_t now) {
-    const bool keepingUp = started_ && now - next_ < CATCH_UP_FRAMES * frameTime_;
-    const std::int64_t reached = keepingUp ? next_ : now;
-    const std::int64_t step = started_ ? reached - reached_ : 0;
-    reached_ = reached;
-    next_ = reached + frameTime_;
+FrameSteps FramePacer::takeDueSteps(std::int64_t now) {
+    FrameSteps steps{1, frameTime_};
+    if (!started_) {
+        steps.milliseconds = 0;
+        reached_ = now;
+    } else {
+        const std::int64_t behind = std::max<std::int64_t>(now - next_, 0);
+        const std::int64_t owed = behind / frameTime_ + 1;
+        const bool catchingUp = behind <= CATCH_UP_MILLISECONDS && owed <= MAXIMUM_STEPS;
+        if (catchingUp) steps.count = owed;
+        reached_ = catchingUp ? next_ + (owed - 1) * frameTime_ : now;
+    }
+    next_ = reached_ + frameTime_;
     started_ = true;
-    return step;
+    return steps;
 }
 
 }  // namespace core::app

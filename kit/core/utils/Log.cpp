@@ -1,5 +1,6 @@
 #include "kit/core/utils/Log.h"
 
+#include <cstdio>
 #include <string>
 
 #include "kit/core/Error.h"
@@ -25,6 +26,11 @@ void Log::error(std::string_view className, std::string_view message) {
 
 void Log::warn(std::string_view className, std::string_view message) {
     printLine(tagged(className, "WARNING: ", message));
+}
+
+void Log::warnOnStandardError(std::string_view className, std::string_view message) {
+    const std::string line = tagged(className, "WARNING: ", message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 void Log::verbose(std::string_view className, std::string_view text) {

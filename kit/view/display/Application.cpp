@@ -34,8 +34,11 @@ void Application::createWindow(const core::RecordPtr& attributes) {
 }
 
 void Application::frame(std::int64_t step) {
+    if (stage_) stage_->step(step);
+}
+
+void Application::show() {
     if (!stage_) return;
-    stage_->step(step);
     input_->updateCursor();
     if (!renderer_->render(*stage_, render::stageFrameSetup(*stage_, 1))) return;
     cairo_surface_t* surface = renderer_->surface();

@@ -16,9 +16,10 @@ class StageInput;
 // The kit application with a stage in its window.
 //
 // createWindow makes the window and its stage (the window's size, frame rate and the render
-// context's background colour); the stage's frame rate, when changed, paces the main loop's frames. Each frame of the main loop: the window's input has reached the
-// stage, due timers fire and the stage dispatches its frame events and advances its clips by the
-// frame's step (Stage::step); then the stage is drawn and shown in the window, but only when something on it
+// context's background colour); the stage's frame rate, when changed, paces the main loop's frames.
+// Each frame of the main loop: the window's input has reached the stage; for every frame step the turn
+// runs, due timers fire and the stage dispatches its frame events and advances its clips by the step
+// (Stage::step); then the stage is drawn once and shown in the window, but only when something on it
 // changed since the last frame shown.
 class Application : public core::app::Application {
 public:
@@ -35,6 +36,7 @@ public:
 
 protected:
     void frame(std::int64_t step) override;
+    void show() override;
 
 private:
     std::shared_ptr<Stage> stage_;
