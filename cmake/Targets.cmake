@@ -18,6 +18,14 @@ if(MERROWIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(MERROWIN_SANITIZE_THREAD)
+  if(MERROWIN_SANITIZE)
+    message(FATAL_ERROR "MERROWIN_SANITIZE_THREAD and MERROWIN_SANITIZE cannot be built together")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # merrowin_library(NAME FOLDER) builds every .cpp below FOLDER into a static library.
 function(merrowin_library name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)

@@ -11,15 +11,16 @@
 #include "kit/core/Json.h"
 #include "kit/core/app/MainQueue.h"
 #include "kit/view/display/MovieClip.h"
+#include "kit/view/render/DrawingBudget.h"
 #include "kit/view/text/StaticText.h"
 #include "tests/animation/support/BundleBuilder.h"
 #include "tests/animation/support/TextData.h"
 #include "tests/support/LayoutComplaints.h"
 #include "tests/support/ScopedWorkingDirectory.h"
 #include "tests/support/TemporaryDirectory.h"
+#include "tests/support/bundles/DrawnBundle.h"
 #include "tests/support/render/ImageComparison.h"
 #include "tools/merrowin-render/BundleOpening.h"
-#include "tools/merrowin-render/ClipRenderer.h"
 
 namespace {
 
@@ -37,22 +38,10 @@ constexpr int STAGE_HEIGHT = 40;
 constexpr std::uint32_t WHITE = 0xFFFFFFFF;
 constexpr std::uint32_t BLUE = 0xFF0000FF;
 
-// Opens the bundle and draws its first frame, with what the opening logged.
-struct Drawn {
-    view::utils::AssetLibraryPtr library;
-    std::shared_ptr<view::display::MovieClip> clip;
-    std::unique_ptr<render_tool::ClipRenderer> renderer;
-    cairo_surface_t* frame = nullptr;
-};
+using test_support::DrawnBundle;
 
-Drawn draw(const BundleBuilder& bundle) {
-    Drawn drawn;
-    drawn.library = render_tool::openBundleBytes(bundle.toBytes(), std::chrono::seconds(10));
-    drawn.clip = render_tool::rootClip(*drawn.library);
-    drawn.renderer = std::make_unique<render_tool::ClipRenderer>(drawn.clip, STAGE_WIDTH, STAGE_HEIGHT, 1);
-    drawn.frame = drawn.renderer->render(1);
-    core::app::MainQueue::instance().drain();
-    return drawn;
+DrawnBundle draw(const BundleBuilder& bundle) {
+    return test_support::drawFirstFrame(bundle, STAGE_WIDTH, STAGE_HEIGHT);
 }
 
 // A glyph of about a hundred outline commands: a 16 pixel square at a 20 pixel font, its top and
@@ -67,8 +56,8 @@ ShapeCommands manyCommandGlyph() {
     return outline.lineTo(0, 0).endFill();
 }
 
-TEST(HostileContentBundle, TenThousandCopiesOfALargeStaticTextShareOneDrawing) {
-    constexpr int COPIES = 10'000;
+// `copies` copies of a static text of twelve such glyphs (over 1,200 commands) at (0, 0).
+BundleBuilder copiesOfALargeText(int copies) {
     constexpr int FONT_ID = 1;
     constexpr int TEXT_ID = 2;
     FontData font;
@@ -86,12 +75,16 @@ TEST(HostileContentBundle, TenThousandCopiesOfALargeStaticTextShareOneDrawing) {
     data.record(font.toValue());
     data.record(test_support::staticTextRecord(TEXT_ID, {}, {run}));
     FrameData frame;
-    for (int copy = 1; copy <= COPIES; ++copy) frame.objects.push_back(FrameObjectData::place(copy, TEXT_ID, copy));
+    for (int copy = 1; copy <= copies; ++copy) frame.objects.push_back(FrameObjectData::place(copy, TEXT_ID, copy));
     data.rootSprite(100, {frame});
     BundleBuilder bundle;
     bundle.libraryData(data);
+    return bundle;
+}
 
-    const Drawn drawn = draw(bundle);
+TEST(HostileContentBundle, TenThousandCopiesOfALargeStaticTextShareOneDrawing) {
+    constexpr int COPIES = 10'000;
+    const DrawnBundle drawn = draw(copiesOfALargeText(COPIES));
     ASSERT_EQ(drawn.clip->numChildren(), COPIES);
     const auto first = std::dynamic_pointer_cast<view::text::StaticText>(drawn.clip->getChildAt(0));
     ASSERT_NE(first, nullptr);
@@ -103,6 +96,47 @@ TEST(HostileContentBundle, TenThousandCopiesOfALargeStaticTextShareOneDrawing) {
     }
     EXPECT_EQ(pixelAt(drawn.frame, 8, 12), BLUE);
     EXPECT_EQ(pixelAt(drawn.frame, 8, 30), WHITE);
+}
+
+// A thousand copies of a text of 1,200 commands once took 20 seconds a frame. Past the budget the
+// copies left are not drawn, with one warning, in this frame and the next.
+TEST(HostileContentBundle, DrawingWorkPastTheBudgetIsLeftOutWithOneWarning) {
+    const std::string warning =
+        "[view.render.CairoRenderer] WARNING: The drawings of this frame pass the budget of 16777216 units of "
+        "drawing work; those past it are not drawn\n";
+    struct Case {
+        const char* name;
+        int copies;
+        std::string log;
+    };
+    const std::vector<Case> cases{
+        {"a hundred copies", 100, ""},
+        {"a thousand copies", 1000, warning},
+        {"ten thousand copies", 10'000, warning},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const DrawnBundle drawn = draw(copiesOfALargeText(test.copies));
+        EXPECT_EQ(drawn.log, test.log);
+        const view::render::DrawingBudget& budget = drawn.renderer->frameRenderer().drawingBudget();
+        const std::int64_t copyWork = budget.work() / test.copies;
+        EXPECT_GT(copyWork, 1200);
+        EXPECT_EQ(budget.fits(), test.copies * copyWork <= budget.budget());
+        for (const int copy : {0, test.copies - 1}) {
+            const bool isDrawn = budget.draws(*drawn.clip->getChildAt(copy));
+            EXPECT_EQ(isDrawn, (copy + 1) * copyWork <= budget.budget()) << "copy " << copy;
+        }
+        EXPECT_EQ(pixelAt(drawn.frame, 8, 12), BLUE);
+        EXPECT_EQ(pixelAt(drawn.frame, 8, 30), WHITE);
+
+        // The next frame stops at the same copy, and says nothing more.
+        drawn.clip->getChildAt(0)->setX(1);
+        ::testing::internal::CaptureStdout();
+        drawn.renderer->render(1);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(pixelAt(drawn.frame, 8, 12), BLUE);
+        EXPECT_EQ(budget.draws(*drawn.clip->getChildAt(test.copies - 1)), test.copies * copyWork <= budget.budget());
+    }
 }
 
 TEST(HostileContentBundle, HugeFontSizesDrawAtTheLargestLaidOutSize) {
@@ -125,7 +159,7 @@ TEST(HostileContentBundle, HugeFontSizesDrawAtTheLargestLaidOutSize) {
         bundle.libraryData(data);
 
         const test_support::LayoutComplaints complaints;
-        const Drawn drawn = draw(bundle);
+        const DrawnBundle drawn = draw(bundle);
         ASSERT_NE(drawn.frame, nullptr);
         EXPECT_EQ(complaints.count(), 0);
         // A letter thousands of pixels high covers the whole stage with its ink or leaves it blank;

@@ -3,18 +3,15 @@
 // draws without it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "kit/core/app/MainQueue.h"
 #include "tests/animation/support/BundleBuilder.h"
 #include "tests/support/ImageHeaders.h"
 #include "tests/support/TestData.h"
+#include "tests/support/bundles/DrawnBundle.h"
 #include "tests/support/render/ImageComparison.h"
-#include "tools/merrowin-render/BundleOpening.h"
-#include "tools/merrowin-render/ClipRenderer.h"
 
 namespace {
 
@@ -61,17 +58,13 @@ TEST(HostileImageBundle, ImagesOverTheBudgetAreRefusedAndTheClipDrawsWithoutThem
         {"images/huge.jpg", test_support::withJpegSize(sample("quadrants.jpg"), 60000, 60000), "60000x60000"},
     };
     for (const Case& test : cases) {
-        testing::internal::CaptureStdout();
-        const auto library =
-            render_tool::openBundleBytes(bundleWithImage(test.path, test.encoded).toBytes(), std::chrono::seconds(5));
-        render_tool::ClipRenderer renderer(render_tool::rootClip(*library), STAGE_SIDE, STAGE_SIDE, 1);
-        cairo_surface_t* frame = renderer.render(1);
-        const std::string output = testing::internal::GetCapturedStdout();
-        core::app::MainQueue::instance().drain();
+        const test_support::DrawnBundle drawn =
+            test_support::drawFirstFrame(bundleWithImage(test.path, test.encoded), STAGE_SIDE, STAGE_SIDE);
+        cairo_surface_t* frame = drawn.frame;
 
-        EXPECT_EQ(output, "[core.graphics.Image] WARNING: Image " + std::string(test.path) + " is " + test.size +
-                              " pixels, over the limit of 100 megapixels and 32767 pixels a side; it is not "
-                              "decoded\n");
+        EXPECT_EQ(drawn.log, "[core.graphics.Image] WARNING: Image " + std::string(test.path) + " is " + test.size +
+                                 " pixels, over the limit of 100 megapixels and 32767 pixels a side; it is not "
+                                 "decoded\n");
         EXPECT_EQ(pixelAt(frame, 0, 0), WHITE) << test.path;
         EXPECT_EQ(pixelAt(frame, 10, 10), WHITE) << test.path;
         EXPECT_EQ(pixelAt(frame, 30, 30), RED) << test.path;

@@ -2,20 +2,16 @@
 // render tool does: each draws its frame with bounded memory and work, and says once what it refused.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/core/Json.h"
-#include "kit/core/app/MainQueue.h"
 #include "tests/animation/support/BundleBuilder.h"
+#include "tests/support/bundles/DrawnBundle.h"
 #include "tests/support/render/ImageComparison.h"
-#include "tools/merrowin-render/BundleOpening.h"
-#include "tools/merrowin-render/ClipRenderer.h"
 
 namespace {
 
@@ -66,28 +62,21 @@ LibraryData manySquares(int count, double side, const std::function<void(FrameOb
     return data;
 }
 
-// Opens the bundle of `data` and draws its first frame on a square stage; the log the frame wrote.
-struct DrawnFrame {
-    std::unique_ptr<render_tool::ClipRenderer> renderer;
-    cairo_surface_t* frame;
-    std::string log;
-};
-
-DrawnFrame drawFirstFrame(const LibraryData& data, int side) {
+// Opens the bundle of `data` and draws its first frame on a square stage.
+test_support::DrawnBundle drawFirstFrame(const LibraryData& data, int side) {
     BundleBuilder bundle;
     bundle.libraryData(data);
-    const auto library = render_tool::openBundleBytes(bundle.toBytes(), std::chrono::seconds(5));
-    auto renderer = std::make_unique<render_tool::ClipRenderer>(render_tool::rootClip(*library), side, side, 1);
-    testing::internal::CaptureStdout();
-    cairo_surface_t* frame = renderer->render(1);
-    std::string log = testing::internal::GetCapturedStdout();
-    core::app::MainQueue::instance().drain();
-    return {std::move(renderer), frame, std::move(log)};
+    return test_support::drawFirstFrame(bundle, side, side);
 }
 
 const std::string BUDGET_WARNING = WARNING +
                                    "Layers of this frame passed the budget of 16777216 pixels of work; later "
                                    "layers are drawn without their filters and blend modes\n";
+
+// Twenty thousand squares over the whole stage pass the drawing budget as well.
+const std::string DRAWING_WARNING = WARNING +
+                                    "The drawings of this frame pass the budget of 16777216 units of drawing work; "
+                                    "those past it are not drawn\n";
 
 TEST(HostileLayerBundle, LayerAndFilterWorkIsBoundedAndTheFrameIsDrawn) {
     struct Case {
@@ -122,17 +111,17 @@ TEST(HostileLayerBundle, LayerAndFilterWorkIsBoundedAndTheFrameIsDrawn) {
          200, BUDGET_WARNING, std::nullopt, RED},
         {"twenty thousand objects with a blend layer",
          manySquares(20'000, 200, [](FrameObjectData& placed) { placed.withBlendMode("multiply"); }), 200,
-         BUDGET_WARNING, std::nullopt, RED},
+         DRAWING_WARNING + BUDGET_WARNING, std::nullopt, RED},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const DrawnFrame drawn = drawFirstFrame(test.data, test.side);
+        const test_support::DrawnBundle drawn = drawFirstFrame(test.data, test.side);
         EXPECT_EQ(drawn.log, test.log);
         if (test.middle) {
             EXPECT_EQ(pixelAt(drawn.frame, test.side / 2, test.side / 2), *test.middle);
         }
         if (test.drawnAs) {
-            const DrawnFrame expected = drawFirstFrame(*test.drawnAs, test.side);
+            const test_support::DrawnBundle expected = drawFirstFrame(*test.drawnAs, test.side);
             EXPECT_EQ(expected.log, "");
             const auto comparison = view::render::testing::compareImages(drawn.frame, expected.frame, 0, "");
             EXPECT_TRUE(comparison.sizesMatch);

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "kit/view/display/SimpleButton.h"
 #include "kit/view/display/Sprite.h"
 #include "kit/view/display/Stage.h"
+#include "kit/view/render/DrawingBudget.h"
 #include "kit/view/render/FrameRenderer.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/render/GoldenImage.h"
@@ -65,7 +67,8 @@ TEST(ShippedMovie, HasItsLabelsAndLength) {
     EXPECT_LE(MOVIE_FRAMES, 40 * 30);
 }
 
-// Every frame draws and covers the whole design area: no frame leaves the bare stage showing.
+// Every frame draws and covers the whole design area: no frame leaves the bare stage showing. The
+// drawing budget stays far above what the heaviest frame draws.
 TEST(ShippedMovie, RendersEveryFrameOverTheWholeStage) {
     const auto library = render_tool::openBundle(MOVIE);
     // At half size: the same drawing of every frame at a quarter of the pixels, which the sanitizer build
@@ -74,8 +77,10 @@ TEST(ShippedMovie, RendersEveryFrameOverTheWholeStage) {
     constexpr int HALF_HEIGHT = HEIGHT / 2;
     render_tool::ClipRenderer renderer(render_tool::rootClip(*library), HALF_WIDTH, HALF_HEIGHT, 0.5);
     constexpr int SAMPLED = (HALF_WIDTH / 4) * (HALF_HEIGHT / 4);
+    std::int64_t heaviestWork = 0;
     for (int frame = 1; frame <= MOVIE_FRAMES; ++frame) {
         cairo_surface_t* surface = renderer.render(frame);
+        heaviestWork = std::max(heaviestWork, renderer.frameRenderer().drawingBudget().work());
         ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS) << "frame " << frame;
         // White clouds and highlights aside, the stage's white shows nowhere.
         ASSERT_GT(paintedPixels(surface), SAMPLED * 95 / 100) << "frame " << frame;
@@ -84,6 +89,8 @@ TEST(ShippedMovie, RendersEveryFrameOverTheWholeStage) {
             ASSERT_NE(pixelAt(surface, x, y) & 0xFFFFFF, 0xFFFFFFu) << "frame " << frame << " at " << x << ", " << y;
         }
     }
+    EXPECT_GT(heaviestWork, 0);
+    EXPECT_LE(heaviestWork * 20, renderer.frameRenderer().drawingBudget().budget());
 }
 
 // Scaled past the design size, as a large window or the tool's --scale shows it, the movie still covers

@@ -5,6 +5,7 @@
 #include FT_OUTLINE_H
 
 #include <cmath>
+#include <new>
 #include <stdexcept>
 
 namespace content_generator {
@@ -26,23 +27,33 @@ struct OutlineWriter {
     int y(const FT_Vector* point) const { return int(std::lround(-double(point->y) * scale)); }
 
     static OutlineWriter& of(void* user) { return *static_cast<OutlineWriter*>(user); }
-    static int moveTo(const FT_Vector* to, void* user) {
-        OutlineWriter& writer = of(user);
-        writer.commands->moveTo(writer.x(to), writer.y(to));
-        return 0;
+    // FreeType's walk calls these from C: a command that finds no memory ends the walk with an error.
+    template <typename Write>
+    static int written(Write&& write) noexcept {
+        try {
+            write();
+            return 0;
+        } catch (const std::bad_alloc&) {
+            return FT_Err_Out_Of_Memory;
+        }
     }
-    static int lineTo(const FT_Vector* to, void* user) {
+    static int moveTo(const FT_Vector* to, void* user) noexcept {
         OutlineWriter& writer = of(user);
-        writer.commands->lineTo(writer.x(to), writer.y(to));
-        return 0;
+        return written([&] { writer.commands->moveTo(writer.x(to), writer.y(to)); });
     }
-    static int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    static int lineTo(const FT_Vector* to, void* user) noexcept {
         OutlineWriter& writer = of(user);
-        writer.commands->curveTo(writer.x(control), writer.y(control), writer.x(to), writer.y(to));
-        return 0;
+        return written([&] { writer.commands->lineTo(writer.x(to), writer.y(to)); });
+    }
+    static int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) noexcept {
+        OutlineWriter& writer = of(user);
+        return written(
+            [&] { writer.commands->curveTo(writer.x(control), writer.y(control), writer.x(to), writer.y(to)); });
     }
     // TrueType outlines have no cubic segments; a straight line stands in should one appear.
-    static int cubicTo(const FT_Vector*, const FT_Vector*, const FT_Vector* to, void* user) { return lineTo(to, user); }
+    static int cubicTo(const FT_Vector*, const FT_Vector*, const FT_Vector* to, void* user) noexcept {
+        return lineTo(to, user);
+    }
 };
 
 }  // namespace
@@ -66,7 +77,9 @@ GlyphFont::GlyphFont(int id, const std::string& fontFile, const std::u32string& 
         ShapeCommands outline;
         outline.beginFill(0);
         OutlineWriter writer{&outline, STREAM_UNITS_PER_EM / unitsPerEm};
-        FT_Outline_Decompose(&face->glyph->outline, &walk, &writer);
+        if (FT_Outline_Decompose(&face->glyph->outline, &walk, &writer) != 0) {
+            throw std::runtime_error("cannot read the outline of a glyph of the font " + fontFile);
+        }
         outline.endFill();
         glyphs_[character] = Glyph{int(font_.glyphs.size()), double(face->glyph->metrics.horiAdvance) / unitsPerEm};
         font_.glyph(character, outline);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <stdexcept>
 
@@ -23,9 +24,14 @@ std::uint32_t argb(double alpha, double red, double green, double blue) {
     return channel(alpha) << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue);
 }
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+// Cairo's write function: memory that cannot be had fails the write instead of unwinding through cairo.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) noexcept {
     auto* output = static_cast<std::vector<std::uint8_t>*>(closure);
-    output->insert(output->end(), data, data + length);
+    try {
+        output->insert(output->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
     return CAIRO_STATUS_SUCCESS;
 }
 

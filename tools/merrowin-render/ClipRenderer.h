@@ -25,6 +25,7 @@ public:
     bool writePng(const std::string& path) const { return renderer_.writePng(path); }
 
     const std::shared_ptr<view::display::MovieClip>& clip() const { return clip_; }
+    const view::render::FrameRenderer& frameRenderer() const { return renderer_; }
 
 private:
     std::shared_ptr<core::app::ManualClock> clock_;

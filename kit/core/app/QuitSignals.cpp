@@ -27,7 +27,7 @@ struct HandlerState {
 HandlerState handlerState;
 
 // Hands the signal on to the handler that was there before ours (SDL's), when it was a function.
-void handOn(const struct sigaction& before, int signal, siginfo_t* info, void* context) {
+void handOn(const struct sigaction& before, int signal, siginfo_t* info, void* context) noexcept {
     if (before.sa_flags & SA_SIGINFO) {
         if (before.sa_sigaction) before.sa_sigaction(signal, info, context);
         return;
@@ -35,7 +35,7 @@ void handOn(const struct sigaction& before, int signal, siginfo_t* info, void* c
     if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) before.sa_handler(signal);
 }
 
-extern "C" void onQuitSignal(int signal, siginfo_t* info, void* context) {
+extern "C" void onQuitSignal(int signal, siginfo_t* info, void* context) noexcept {
     const int savedErrno = errno;
     for (std::size_t index = 0; index < QUIT_SIGNALS.size(); ++index) {
         if (QUIT_SIGNALS[index] == signal) handOn(handlerState.quitBefore[index], signal, info, context);
@@ -48,7 +48,7 @@ extern "C" void onQuitSignal(int signal, siginfo_t* info, void* context) {
     errno = savedErrno;
 }
 
-extern "C" void onGraceOver(int) {
+extern "C" void onGraceOver(int) noexcept {
     _exit(128 + handlerState.received);
 }
 

@@ -37,15 +37,15 @@ struct MemorySource {
     bool readPastEnd = false;
 };
 
-MemorySource& sourceOf(SDL_RWops* reader) {
+MemorySource& sourceOf(SDL_RWops* reader) noexcept {
     return *static_cast<MemorySource*>(reader->hidden.unknown.data1);
 }
 
-Sint64 sizeOf(SDL_RWops* reader) {
+Sint64 sizeOf(SDL_RWops* reader) noexcept {
     return static_cast<Sint64>(sourceOf(reader).bytes.size());
 }
 
-Sint64 seekTo(SDL_RWops* reader, Sint64 offset, int whence) {
+Sint64 seekTo(SDL_RWops* reader, Sint64 offset, int whence) noexcept {
     MemorySource& source = sourceOf(reader);
     Sint64 base = 0;
     if (whence == RW_SEEK_CUR) base = static_cast<Sint64>(source.position);
@@ -56,7 +56,7 @@ Sint64 seekTo(SDL_RWops* reader, Sint64 offset, int whence) {
     return target;
 }
 
-size_t readFrom(SDL_RWops* reader, void* destination, size_t size, size_t count) {
+size_t readFrom(SDL_RWops* reader, void* destination, size_t size, size_t count) noexcept {
     MemorySource& source = sourceOf(reader);
     if (size == 0 || count == 0) return 0;
     const size_t items = std::min(count, (source.bytes.size() - source.position) / size);
@@ -67,11 +67,11 @@ size_t readFrom(SDL_RWops* reader, void* destination, size_t size, size_t count)
     return items;
 }
 
-size_t refuseWrite(SDL_RWops*, const void*, size_t, size_t) {
+size_t refuseWrite(SDL_RWops*, const void*, size_t, size_t) noexcept {
     return 0;
 }
 
-int closeReader(SDL_RWops* reader) {
+int closeReader(SDL_RWops* reader) noexcept {
     SDL_FreeRW(reader);
     return 0;
 }

@@ -22,7 +22,7 @@ struct MemorySource {
     std::size_t position = 0;
 };
 
-std::size_t readMemory(void* destination, std::size_t size, std::size_t count, void* source) {
+std::size_t readMemory(void* destination, std::size_t size, std::size_t count, void* source) noexcept {
     auto& memory = *static_cast<MemorySource*>(source);
     if (size == 0) return 0;
     const std::size_t left = memory.bytes.size() - memory.position;
@@ -33,7 +33,7 @@ std::size_t readMemory(void* destination, std::size_t size, std::size_t count, v
     return items;
 }
 
-int seekMemory(void* source, ogg_int64_t offset, int whence) {
+int seekMemory(void* source, ogg_int64_t offset, int whence) noexcept {
     auto& memory = *static_cast<MemorySource*>(source);
     const auto size = static_cast<ogg_int64_t>(memory.bytes.size());
     ogg_int64_t base = 0;
@@ -45,7 +45,7 @@ int seekMemory(void* source, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long tellMemory(void* source) {
+long tellMemory(void* source) noexcept {
     return static_cast<long>(static_cast<MemorySource*>(source)->position);
 }
 

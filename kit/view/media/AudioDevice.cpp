@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <utility>
 
@@ -26,7 +27,7 @@ double clamped(double value, double low, double high, double otherwise) {
 
 // The mixer calls this with every piece of the channel's sound it mixes: counting the bytes gives
 // the channel's position on the sound's own timing, with or without a real device.
-void countPlayedBytes(int, void*, int length, void* counter) {
+void countPlayedBytes(int, void*, int length, void* counter) noexcept {
     static_cast<std::atomic<std::uint64_t>*>(counter)->fetch_add(static_cast<std::uint64_t>(length),
                                                                  std::memory_order_relaxed);
 }
@@ -160,12 +161,18 @@ std::uint64_t AudioDevice::playedBytes(int channel) const {
     return slots_[channel].playedBytes.load();
 }
 
-void AudioDevice::onChannelFinished(int channel) {
+void AudioDevice::onChannelFinished(int channel) noexcept {
     AudioDevice* device = openDevice_.load();
     if (device == nullptr || channel < 0 || channel >= CHANNEL_COUNT) return;
     const std::uint64_t generation = device->slots_[channel].generation.load();
-    core::app::MainQueue::instance().post(
-        [device, channel, generation] { device->deliverFinished(channel, generation); });
+    // The mixer's thread calls this from C: a report that finds no memory is lost, and its channel
+    // stays reserved until its sound channel is stopped or released.
+    try {
+        core::app::MainQueue::instance().post(
+            [device, channel, generation] { device->deliverFinished(channel, generation); });
+    } catch (const std::exception&) {
+        return;
+    }
 }
 
 void AudioDevice::deliverFinished(int channel, std::uint64_t generation) {

@@ -57,7 +57,7 @@ private:
     void close();
     void halt(int channel);
     void deliverFinished(int channel, std::uint64_t generation);
-    static void onChannelFinished(int channel);
+    static void onChannelFinished(int channel) noexcept;
 
     // The open device, for the mixer's finish callback, which carries no user data.
     static std::atomic<AudioDevice*> openDevice_;

@@ -11,6 +11,7 @@
 #include "kit/view/render/PixelColorTransform.h"
 #include "kit/view/render/PixelPlane.h"
 #include "kit/view/render/PixelRectangle.h"
+#include "kit/view/render/PlacedPixels.h"
 #include "kit/view/render/SeparableBlend.h"
 
 namespace view::render {
@@ -18,7 +19,6 @@ namespace view::render {
 namespace {
 
 using Mode = display::BlendMode;
-
 
 bool hasOperator(Mode mode) {
     return mode != Mode::Subtract && mode != Mode::Invert;
@@ -83,39 +83,29 @@ std::vector<PixelRectangle> clipRectangles(cairo_t* context, const PixelRectangl
     return {cut};
 }
 
-// Where an image's pixels lie in frame pixels, by its device offset.
-PixelRectangle framePixelsOf(cairo_surface_t* image) {
-    double offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_offset(image, &offsetX, &offsetY);
-    return {static_cast<int>(-offsetX), static_cast<int>(-offsetY), cairo_image_surface_get_width(image),
-            cairo_image_surface_get_height(image)};
-}
-
-bool isWholePixelOffset(cairo_surface_t* image) {
-    double offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_offset(image, &offsetX, &offsetY);
-    return offsetX == std::floor(offsetX) && offsetY == std::floor(offsetY);
+// The frame pixels an image's pixels lie over.
+PixelRectangle extentOf(const PlacedPixels& pixels) {
+    return {pixels.left, pixels.top, pixels.plane.width, pixels.plane.height};
 }
 
 // A layer and the context's target as ARGB32 pixels, each placed in frame pixels.
 struct BlendImages {
     cairo_surface_t* target;
-    PixelPlane targetPlane;
-    PixelPlane layerPlane;
-    PixelRectangle targetPixels;
-    PixelRectangle layerPixels;
+    PlacedPixels targetPixels;
+    PlacedPixels layerPixels;
 
-    PixelRectangle shared() const { return intersection(targetPixels, layerPixels); }
+    PixelRectangle shared() const { return intersection(extentOf(targetPixels), extentOf(layerPixels)); }
 };
 
-// None unless both are ARGB32 images with pixels.
+// None unless both are ARGB32 images with pixels, placed at whole frame pixels.
 std::optional<BlendImages> blendImages(cairo_t* context, cairo_surface_t* layer) {
     cairo_surface_t* target = cairo_get_group_target(context);
-    const PixelPlane targetPlane = pixelPlane(target);
-    const PixelPlane layerPlane = pixelPlane(layer);
-    if (targetPlane.isEmpty() || layerPlane.isEmpty() || targetPlane.channels != 4 || layerPlane.channels != 4)
+    const PlacedPixels targetPixels = placedPixels(target);
+    const PlacedPixels layerPixels = placedPixels(layer);
+    if (targetPixels.plane.isEmpty() || layerPixels.plane.isEmpty() || targetPixels.plane.channels != 4 ||
+        layerPixels.plane.channels != 4)
         return std::nullopt;
-    return BlendImages{target, targetPlane, layerPlane, framePixelsOf(target), framePixelsOf(layer)};
+    return BlendImages{target, targetPixels, layerPixels};
 }
 
 // Blends the layer's rows into the target's within `parts` (frame pixels both images hold) by
@@ -124,11 +114,8 @@ template <typename BlendRow>
 void blendRows(const BlendImages& images, const std::vector<PixelRectangle>& parts, BlendRow blendRow) {
     for (const PixelRectangle& part : parts) {
         for (int y = part.y; y < part.y + part.height; ++y) {
-            const auto* source =
-                reinterpret_cast<const std::uint32_t*>(images.layerPlane.row(y - images.layerPixels.y)) +
-                (part.x - images.layerPixels.x);
-            auto* backdrop = reinterpret_cast<std::uint32_t*>(images.targetPlane.row(y - images.targetPixels.y)) +
-                             (part.x - images.targetPixels.x);
+            const auto* source = reinterpret_cast<const std::uint32_t*>(images.layerPixels.at(part.x, y));
+            auto* backdrop = reinterpret_cast<std::uint32_t*>(images.targetPixels.at(part.x, y));
             blendRow(source, backdrop, static_cast<std::size_t>(part.width));
         }
     }
@@ -150,7 +137,7 @@ void blendPixels(cairo_t* context, cairo_surface_t* layer, Mode mode) {
 // whole-pixel rectangles. Returns false, having changed nothing, where that is not so.
 bool blendSeparableRows(cairo_t* context, cairo_surface_t* layer, Mode mode, double alpha) {
     const SeparableBlendRow blendRow = separableBlendRow(mode);
-    if (!blendRow || !isWholePixelOffset(layer) || !isWholePixelOffset(cairo_get_group_target(context))) return false;
+    if (!blendRow) return false;
     const std::optional<BlendImages> images = blendImages(context, layer);
     if (!images) return false;
     const std::optional<std::vector<PixelRectangle>> parts = exactClipRectangles(context, images->shared());
@@ -256,8 +243,9 @@ bool drawsNothing(const LayerLook& look, Backdrop backdrop) {
 }
 
 // The parts of the layer's own pixels that the context's clip lets through: only they are composited.
+// Layers lie at whole frame pixels.
 std::vector<ImageArea> clippedAreas(cairo_t* context, cairo_surface_t* layer) {
-    const PixelRectangle layerPixels = framePixelsOf(layer);
+    const PixelRectangle layerPixels = extentOf(placedPixels(layer));
     std::vector<ImageArea> areas;
     for (const PixelRectangle& part : clipRectangles(context, layerPixels))
         areas.push_back({part.x - layerPixels.x, part.y - layerPixels.y, part.width, part.height});

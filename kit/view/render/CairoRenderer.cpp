@@ -36,22 +36,14 @@ PixelRectangle pixelsWithin(const geom::Rectangle& region, const geom::Rectangle
             static_cast<int>(whole.height)};
 }
 
-// An image covering a region of frame pixels, placed there by its device offset, clear over `cleared`
-// (frame pixels) and undefined elsewhere: what nothing reads need not be cleared.
-SurfaceHandle layerSurface(ImagePool& images, const geom::Rectangle& region, const geom::Rectangle& cleared) {
-    const int width = std::max(0, static_cast<int>(region.width));
-    const int height = std::max(0, static_cast<int>(region.height));
-    SurfaceHandle surface = images.image(CAIRO_FORMAT_ARGB32, width, height, pixelsWithin(region, cleared));
-    cairo_surface_set_device_offset(surface.get(), -region.x, -region.y);
-    return surface;
-}
-
-// An image of the given format over a region of frame pixels, placed there by its device offset, clear
-// over `cleared` (frame pixels) and undefined elsewhere.
+// An image of the given format over a region of frame pixels (none for an empty one), placed there by
+// its device offset, clear over `cleared` (frame pixels) and undefined elsewhere: what nothing reads
+// need not be cleared.
 SurfaceHandle imageOver(ImagePool& images, cairo_format_t format, const geom::Rectangle& region,
                         const geom::Rectangle& cleared) {
-    SurfaceHandle surface = images.image(format, static_cast<int>(region.width), static_cast<int>(region.height),
-                                         pixelsWithin(region, cleared));
+    const int width = std::max(0, static_cast<int>(region.width));
+    const int height = std::max(0, static_cast<int>(region.height));
+    SurfaceHandle surface = images.image(format, width, height, pixelsWithin(region, cleared));
     cairo_surface_set_device_offset(surface.get(), -region.x, -region.y);
     return surface;
 }
@@ -370,11 +362,12 @@ bool CairoRenderer::beginLayer(const LayerEffects& effects) {
         return false;
     }
     OpenLayer layer;
-    layer.effects = {effects.blendMode, {applied.begin(), applied.end()}, effects.colorTransform, effects.bounds,
-                     effects.extent, effects.patternBounds};
+    layer.effects = {effects.blendMode,      {applied.begin(), applied.end()},
+                     effects.colorTransform, effects.bounds,
+                     effects.extent,         effects.patternBounds};
     // Only the part filtered is read: filters stay inside it, and the frame, or a layer around this
     // one, reads no more of this layer's pixels than of its own drawn part.
-    layer.surface = layerSurface(paintCache_.images(), place.region, place.drawn);
+    layer.surface = imageOver(paintCache_.images(), CAIRO_FORMAT_ARGB32, place.region, place.drawn);
     layer.reach = place.reach;
     layer.pixels = pixelsOf(place.region);
     layer.region = place.region;
@@ -411,8 +404,7 @@ CairoRenderer::LayerPlace CairoRenderer::placeLayer(const LayerEffects& effects,
     const FilterMargins reach = layers_.empty() ? margins : spreadFurther(layers_.back().reach, margins);
     const geom::Rectangle frame{0, 0, double(cairo_image_surface_get_width(surface_.get())),
                                 double(cairo_image_surface_get_height(surface_.get()))};
-    const geom::Rectangle region =
-        layerRegion(effects.bounds, visibleArea(), margins).intersected(grown(frame, reach));
+    const geom::Rectangle region = layerRegion(effects.bounds, visibleArea(), margins).intersected(grown(frame, reach));
     if (effects.extent == LayerExtent::Visible) return {reach, region, region};
     // Masked content shows only in its mask's region (on the frame, within the part drawn): its filters
     // need to be right only there, so only what lies within their reach of it is filtered.
@@ -556,11 +548,10 @@ void CairoRenderer::compositeLayerImage(cairo_surface_t* image, const LayerEffec
         else
             compositeLayer(context(), image, look, backdrop);
     } catch (const std::exception& error) {
-        skippedFills_->reportOnce("layer not composited", "Cannot composite a layer of " +
-                                                              std::to_string(cairo_image_surface_get_width(image)) +
-                                                              "x" +
-                                                              std::to_string(cairo_image_surface_get_height(image)) +
-                                                              " pixels: " + error.what());
+        skippedFills_->reportOnce(
+            "layer not composited",
+            "Cannot composite a layer of " + std::to_string(cairo_image_surface_get_width(image)) + "x" +
+                std::to_string(cairo_image_surface_get_height(image)) + " pixels: " + error.what());
     }
 }
 

@@ -75,7 +75,7 @@ void DisplayListWalker::renderFrame(const display::DisplayObject& root, const Fr
 
 void DisplayListWalker::renderObject(const display::DisplayObject& object, TransformStack& stack) {
     const RegionCulling::Scope culled(culling_, object);
-    if (culled.paintsNothing() || !object.visible() || object.isMask()) return;
+    if (culled.paintsNothing() || !object.visible() || object.isMask() || !withinBudget(object)) return;
     TransformStack::Scope scope(stack, object.matrix(), object.colorTransform());
     if (hidesEverything(stack.top().colorTransform)) return;
     if (object.mask()) {
@@ -112,15 +112,19 @@ void DisplayListWalker::renderWithEffects(const display::DisplayObject& object, 
     // neither. Yet one whose object moves by parts of a pixel (or turns, or grows) from frame to frame
     // is likely to move so again: it too is made only where needed, and kept only when that is all.
     const bool keepable = kept && !object.drawingMarkedBelow() && !holdsMasks(object);
-    LayerEffects effects{object.blendMode(), object.filters(), state.colorTransform,
+    LayerEffects effects{object.blendMode(),
+                         object.filters(),
+                         state.colorTransform,
                          layerContentBounds(object, state.matrix, FilterSpace{rootMatrix_}),
-                         keepable ? LayerExtent::Visible : LayerExtent::DrawnPart, std::nullopt};
+                         keepable ? LayerExtent::Visible : LayerExtent::DrawnPart,
+                         std::nullopt};
     if (kept) {
         const KeptLayerUse use = renderer_.drawKeptLayer(effects, *kept);
         if (use == KeptLayerUse::Composited) return;
         if (use == KeptLayerUse::DrawMoving) effects.extent = LayerExtent::DrawnPart;
     }
-    if (effects.extent == LayerExtent::DrawnPart) effects.patternBounds = layerContentPatternBounds(object, state.matrix);
+    if (effects.extent == LayerExtent::DrawnPart)
+        effects.patternBounds = layerContentPatternBounds(object, state.matrix);
     const LayerScope layer(renderer_, effects);
     if (!layer.begun()) {
         renderOwnAndChildren(object, stack);
@@ -182,6 +186,7 @@ void DisplayListWalker::renderThroughGrid(const display::DisplayObject& sprite, 
             renderObject(*child, stack);
             continue;
         }
+        if (!withinBudget(*child)) continue;
         TransformStack::Scope scope(stack, {}, child->colorTransform());
         drawMapped(*child->contentGraphics(), child->matrix());
     }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "kit/view/display/DisplayObject.h"
+#include "kit/view/render/DrawingBudget.h"
 #include "kit/view/render/RegionCulling.h"
 #include "kit/view/render/Renderer.h"
 #include "kit/view/render/Scale9Grid.h"
@@ -27,11 +28,15 @@ public:
     DisplayListWalker(Renderer& renderer, RegionCulling& culling) : renderer_(renderer), culling_(&culling) {}
     DisplayListWalker(Renderer& renderer, RegionCulling* culling, LayerKeeping keeping)
         : renderer_(renderer), culling_(culling), keeping_(keeping) {}
+    // Leaves out the objects past the drawing budget that `budget` planned for the frame.
+    DisplayListWalker(Renderer& renderer, RegionCulling* culling, LayerKeeping keeping, const DrawingBudget& budget)
+        : renderer_(renderer), culling_(culling), keeping_(keeping), budget_(&budget) {}
 
     void renderFrame(const display::DisplayObject& root, const FrameSetup& setup);
 
 private:
     void renderObject(const display::DisplayObject& object, TransformStack& stack);
+    bool withinBudget(const display::DisplayObject& object) const { return !budget_ || budget_->draws(object); }
     void renderMasked(const display::DisplayObject& object, TransformStack& stack);
     void renderWithEffects(const display::DisplayObject& object, TransformStack& stack);
     // The object of a layer as the renderer may keep its image; none when it may not.
@@ -54,6 +59,7 @@ private:
     Renderer& renderer_;
     RegionCulling* culling_ = nullptr;
     LayerKeeping keeping_ = LayerKeeping::Off;
+    const DrawingBudget* budget_ = nullptr;
     geom::Matrix rootMatrix_;
     // The masks placed in the frame being rendered: a mask clipping many objects is placed once.
     std::unordered_map<const display::DisplayObject*, MaskPlacement> maskPlacements_;

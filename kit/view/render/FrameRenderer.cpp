@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <thread>
 
 #include "kit/view/render/BandPlan.h"
@@ -53,6 +54,7 @@ bool FrameRenderer::render(display::DisplayObject& root, const FrameSetup& setup
     if (sameFrame && !root.changeMarkedBelow() && !tracker_.drawn().watched) return false;
     prepareFrame(setup);
     tracker_.update(root, setup, damage_);
+    planDrawing(root, setup);
     damage_.clipTo(cairo_image_surface_get_width(frame_.get()), cairo_image_surface_get_height(frame_.get()));
     draw(root, setup);
     root.markChangesRendered();
@@ -71,6 +73,18 @@ void FrameRenderer::prepareFrame(const FrameSetup& setup) {
     frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
 }
 
+void FrameRenderer::planDrawing(const display::DisplayObject& root, const FrameSetup& setup) {
+    const bool lastFitted = drawingBudget_.fits();
+    if (!drawingBudget_.plan(root, setup)) {
+        skippedFills_.reportOnce("drawing work past the budget",
+                                 "The drawings of this frame pass the budget of " +
+                                     std::to_string(drawingBudget_.budget()) +
+                                     " units of drawing work; those past it are not drawn");
+    }
+    if (!lastFitted || !drawingBudget_.fits())
+        damage_.add({0, 0, cairo_image_surface_get_width(frame_.get()), cairo_image_surface_get_height(frame_.get())});
+}
+
 void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& setup) {
     const std::vector<PixelRectangle> pieces = bands();
     const std::size_t runners = pieces.size() > 1 && threads_ ? threads_->runners() : 1;
@@ -81,13 +95,15 @@ void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& s
     const int width = cairo_image_surface_get_width(frame_.get());
     const int height = cairo_image_surface_get_height(frame_.get());
     const int stride = cairo_image_surface_get_stride(frame_.get());
+    // A layer cut short by the budget is not kept: where the budget cuts moves with what comes before.
+    const LayerKeeping keeping = drawingBudget_.fits() ? keeping_ : LayerKeeping::Off;
     // Each runner adds up the layer statistics of the parts it draws.
     std::vector<CairoRenderer::LayerStatistics> runnerStatistics(runners);
     const auto drawPiece = [&](std::size_t runner, std::size_t index) {
         CairoRenderer& renderer = *renderers_[runner];
         renderer.drawInto(data, width, height, stride, pieces[index]);
         RegionCulling culling(tracker_.drawn(), pieces[index]);
-        DisplayListWalker(renderer, &culling, keeping_).renderFrame(root, setup);
+        DisplayListWalker(renderer, &culling, keeping, drawingBudget_).renderFrame(root, setup);
         runnerStatistics[runner] += renderer.layerStatistics();
     };
     if (pieces.size() > 1 && threads_) {
@@ -111,8 +127,7 @@ std::vector<PixelRectangle> FrameRenderer::bands() {
         return rectangles;
     }
     if (!threads_) threads_ = std::make_unique<RenderThreads>(runners);
-    const std::size_t bandsPerThread =
-        tracker_.drawn().holdsLayers ? BANDS_PER_THREAD_WITH_LAYERS : BANDS_PER_THREAD;
+    const std::size_t bandsPerThread = tracker_.drawn().holdsLayers ? BANDS_PER_THREAD_WITH_LAYERS : BANDS_PER_THREAD;
     return planBands(rectangles, {runners * bandsPerThread, THINNEST_BAND}, tracker_.drawn());
 }
 

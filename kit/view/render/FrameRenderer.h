@@ -46,12 +46,19 @@ public:
     cairo_surface_t* surface() const { return frame_.get(); }
     // What became of layer images in the last frame drawn, over all its parts.
     const CairoRenderer::LayerStatistics& layerStatistics() const { return layerStatistics_; }
+    // What the drawings of the last frame drawn cost, and what they may.
+    const DrawingBudget& drawingBudget() const { return drawingBudget_; }
+    // What a frame's drawings may cost from the next frame on (tests ask for less than the built-in limit).
+    void setDrawingLimits(const DrawingLimits& limits) { drawingBudget_ = DrawingBudget(limits); }
     // Writes the last frame with the kit's PNG writer (PngWriter.h); false when there is no frame or the
     // file cannot be written, and then no file of ours is left behind.
     bool writePng(const std::string& path) const;
 
 private:
     void prepareFrame(const FrameSetup& setup);
+    // Counts the drawing work of the frame; a frame past the budget, or the first after one, is drawn
+    // whole, since what it leaves out changes with anything before the cut.
+    void planDrawing(const display::DisplayObject& root, const FrameSetup& setup);
     void draw(const display::DisplayObject& root, const FrameSetup& setup);
     std::vector<PixelRectangle> bands();
 
@@ -60,6 +67,7 @@ private:
     SurfaceHandle frame_;
     DamageTracker tracker_;
     DamageRegion damage_;
+    DrawingBudget drawingBudget_;
     SkippedFills skippedFills_;
     // Tinted pixels and gradient tables, shared by the renderers of all threads.
     std::shared_ptr<SharedPaintCache> sharedCache_ = std::make_shared<SharedPaintCache>();

@@ -111,13 +111,18 @@ struct ImagePool::State {
     }
 
     // Memory no image holds any more: kept while the pool stands and the limit allows, the memory
-    // wanted longest ago going first.
-    void giveBack(Block block) {
+    // wanted longest ago going first. It runs inside cairo, so it throws nothing: memory that cannot
+    // be listed for later is freed.
+    void giveBack(Block block) noexcept {
         std::lock_guard lock(mutex);
         leasedBytes -= block.bytes;
         if (!open) return;
-        idleBytes += block.bytes;
-        idle.push_back({std::move(block), frame});
+        try {
+            idle.push_back({std::move(block), frame});
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        idleBytes += idle.back().block.bytes;
         while (idleBytes > limits.idleBytes) {
             const auto oldest = std::ranges::min_element(idle, {}, &Idle::lastWanted);
             idleBytes -= oldest->block.bytes;
@@ -149,7 +154,7 @@ struct ImagePool::Lease {
     Block block;
 };
 
-void ImagePool::endLease(void* lease) {
+void ImagePool::endLease(void* lease) noexcept {
     std::unique_ptr<Lease> ended(static_cast<Lease*>(lease));
     ended->state->giveBack(std::move(ended->block));
 }

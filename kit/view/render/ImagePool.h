@@ -65,7 +65,8 @@ public:
 private:
     struct State;
     struct Lease;
-    static void endLease(void* lease);
+    // Cairo's destroy function of an image's lease: gives its memory back, throwing nothing.
+    static void endLease(void* lease) noexcept;
 
     std::shared_ptr<State> state_;
     UnclearedPixels uncleared_;

@@ -28,12 +28,12 @@ void KeptLayers::store(const display::DisplayObject* object, Entry entry) {
     if (const auto found = entries_.find(object); found != entries_.end()) drop(found);
     const std::int64_t bytes = bytesOf(entry.image.get());
     if (bytes > mostBytes_) return;
-    while (bytes_ + bytes > mostBytes_) {
+    while (bytes_ + bytes > mostBytes_ && !entries_.empty()) {
         drop(std::ranges::min_element(entries_, {}, [](const auto& kept) { return kept.second.lastFrame; }));
     }
     entry.lastFrame = frame_;
-    bytes_ += bytes;
     entries_.emplace(object, std::move(entry));
+    bytes_ += bytes;
 }
 
 void KeptLayers::keepMoving(Entry& entry, const geom::Matrix& matrix) {

@@ -50,6 +50,8 @@ public:
     // Whether an image of this size may be kept at all.
     bool holds(cairo_surface_t* image) const;
     // Keeps an entry in place of any the object had, making room by dropping the least recently used.
+    // Raises std::bad_alloc when the entry cannot be listed; the counts are then those of the entries
+    // still kept.
     void store(const display::DisplayObject* object, Entry entry);
     // Drops the entry's image, which can no longer stand for its layer, and notes where the object is
     // now, for the next frame to tell whether it still moves.

@@ -45,8 +45,8 @@ public:
 private:
     // libpng expects its error handler never to return; the caller's setjmp point takes over. The
     // caller reports the failure, so libpng's own message is not printed.
-    [[noreturn]] static void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-    static void onWarning(png_structp, png_const_charp) {}
+    [[noreturn]] static void onError(png_structp png, png_const_charp) noexcept { png_longjmp(png, 1); }
+    static void onWarning(png_structp, png_const_charp) noexcept {}
 
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// The AVX2 build of the row loop is picked at load time by a resolver GCC writes, which runs before the
+// ThreadSanitizer runtime is set up; instrumented, it crashes every binary before main. A ThreadSanitizer
+// build has the baseline loop alone.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define WITH_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
 #else
 #define WITH_AVX2_CLONE

@@ -7,11 +7,6 @@
 
 namespace view::render::testing {
 
-// The premultiplied ARGB32 pixel at (x, y) of an image surface.
-std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y);
-// A pixel as eight hexadecimal digits, "FF8040C0", for messages that show which channel is off.
-std::string pixelText(std::uint32_t pixel);
-
 struct ComparisonResult {
     bool sizesMatch = false;
     int pixelsOverTolerance = 0;

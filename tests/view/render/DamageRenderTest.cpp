@@ -19,9 +19,7 @@ using testing::CLIPPED_EDGE_TOLERANCE;
 using testing::picture;
 using testing::shapeAt;
 
-constexpr int WIDTH = 320;
-constexpr int HEIGHT = 240;
-const FrameSetup SETUP{WIDTH, HEIGHT, 0xFFF0F0E8, {}};
+const FrameSetup SETUP = testing::changingSceneSetup();
 
 // Content of every kind the renderer draws, which a seeded random walk keeps changing: shapes with
 // miter joints, square caps and hinted lines, gradients, a bitmap and a bitmap fill, a text field,
@@ -133,8 +131,8 @@ private:
     double between(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
 
     void addShape(display::Sprite& parent) {
-        parent.addChild(
-            shapeAt(between(0, WIDTH), between(0, HEIGHT), [&](auto& graphics) { drawSomething(graphics); }));
+        parent.addChild(shapeAt(between(0, testing::CHANGING_SCENE_WIDTH), between(0, testing::CHANGING_SCENE_HEIGHT),
+                                [&](auto& graphics) { drawSomething(graphics); }));
     }
 
     void drawSomething(display::Graphics& graphics) {
@@ -247,7 +245,7 @@ TEST(DamageTest, AChangeDamagesOnlyWhereTheObjectWasAndIs) {
     auto moving = root->getChildAt(20);
     FrameRenderer renderer(FrameThreading{1, 0});
     ASSERT_TRUE(renderer.render(*root, SETUP));
-    EXPECT_EQ(renderer.damage().area(), WIDTH * HEIGHT);
+    EXPECT_EQ(renderer.damage().area(), testing::CHANGING_SCENE_WIDTH * testing::CHANGING_SCENE_HEIGHT);
 
     moving->setX(moving->x() + 100);
     ASSERT_TRUE(renderer.render(*root, SETUP));

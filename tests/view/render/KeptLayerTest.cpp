@@ -20,11 +20,11 @@ namespace {
 using testing::picture;
 using testing::shapeAt;
 
-constexpr int WIDTH = 320;
-constexpr int HEIGHT = 240;
+constexpr int WIDTH = testing::CHANGING_SCENE_WIDTH;
+constexpr int HEIGHT = testing::CHANGING_SCENE_HEIGHT;
 
 FrameSetup setupAt(double scale) {
-    return {WIDTH, HEIGHT, 0xFFF0F0E8, geom::Matrix{scale, 0, 0, scale, 0, 0}};
+    return testing::changingSceneSetup(scale);
 }
 
 std::function<void(display::Graphics&)> disc(int color, double radius) {

@@ -16,6 +16,10 @@ RenderScene sceneOf(int width, int height, std::shared_ptr<display::DisplayObjec
     return {std::move(root), FrameSetup{width, height, 0xFFFFFFFF, {}}, {}};
 }
 
+FrameSetup changingSceneSetup(double scale) {
+    return {CHANGING_SCENE_WIDTH, CHANGING_SCENE_HEIGHT, 0xFFF0F0E8, geom::Matrix{scale, 0, 0, scale, 0, 0}};
+}
+
 std::shared_ptr<display::BitmapData> quarters(int size) {
     auto bitmapData = display::BitmapData::create(size, size, display::Transparency::Transparent, 0xFF202020);
     const double half = size / 2.0;

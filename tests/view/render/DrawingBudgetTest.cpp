@@ -1,0 +1,121 @@
+// The drawing work of a frame is bounded in drawing commands: past the budget the rest of the frame is
+// left out, at the same object whether the frame is drawn whole, in bands or only where it changed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/view/display/Sprite.h"
+#include "kit/view/render/FrameRenderer.h"
+#include "tests/support/render/ImageComparison.h"
+#include "tests/view/render/RenderSceneParts.h"
+
+namespace view::render {
+namespace {
+
+using testing::compareImages;
+using testing::pixelAt;
+using testing::shapeAt;
+
+constexpr int WIDTH = 400;
+constexpr int HEIGHT = 300;
+constexpr int COLUMNS = 20;
+constexpr int ROWS = 15;
+constexpr std::uint32_t WHITE = 0xFFFFFFFF;
+constexpr std::uint32_t BLUE = 0xFF2040C0;
+
+FrameSetup setup() {
+    return {WIDTH, HEIGHT, WHITE, geom::Matrix{}};
+}
+
+// A grid of blue squares filling the frame row by row, in drawing order.
+std::shared_ptr<display::Sprite> gridOfSquares() {
+    auto root = display::Sprite::create();
+    for (int row = 0; row < ROWS; ++row) {
+        for (int column = 0; column < COLUMNS; ++column) {
+            root->addChild(shapeAt(column * 20, row * 20, [](display::Graphics& graphics) {
+                graphics.beginFill(BLUE & 0xFFFFFF, 1);
+                graphics.drawRect(1, 1, 18, 18);
+                graphics.endFill();
+            }));
+        }
+    }
+    return root;
+}
+
+bool squareDrawn(cairo_surface_t* frame, int index) {
+    return pixelAt(frame, index % COLUMNS * 20 + 10, index / COLUMNS * 20 + 10) == BLUE;
+}
+
+int squaresDrawn(cairo_surface_t* frame) {
+    int drawn = 0;
+    for (int index = 0; index < COLUMNS * ROWS; ++index) drawn += squareDrawn(frame, index);
+    return drawn;
+}
+
+TEST(DrawingBudgetTest, AFramePastTheBudgetStopsAtTheSameObjectWholeInBandsAndAfterChanges) {
+    const auto root = gridOfSquares();
+    const std::int64_t squareWork = DrawingBudget::workOf(*root, setup()) / (COLUMNS * ROWS);
+    ASSERT_GT(squareWork, 0);
+    // Room for 130 and a half squares: the 131st and those after it are left out.
+    const std::int64_t budget = squareWork * 130 + squareWork / 2;
+    const DrawingLimits limits{0, budget};
+
+    FrameRenderer whole(FrameThreading{1, 0});
+    whole.setDrawingLimits(limits);
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(whole.render(*root, setup()));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "[view.render.CairoRenderer] WARNING: The drawings of this frame pass the budget of " +
+                  std::to_string(budget) + " units of drawing work; those past it are not drawn\n");
+    EXPECT_EQ(squaresDrawn(whole.surface()), 130);
+    EXPECT_TRUE(squareDrawn(whole.surface(), 129));
+    EXPECT_FALSE(squareDrawn(whole.surface(), 130));
+    EXPECT_FALSE(whole.drawingBudget().fits());
+
+    struct Case {
+        const char* name;
+        FrameThreading threading;
+    };
+    const Case cases[] = {{"in bands on four threads", {4, 0}}, {"in bands on two threads", {2, 0}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FrameRenderer banded(test.threading);
+        banded.setDrawingLimits(limits);
+        ::testing::internal::CaptureStdout();
+        banded.render(*root, setup());
+        ::testing::internal::GetCapturedStdout();
+        const auto comparison = compareImages(banded.surface(), whole.surface(), 0, "");
+        EXPECT_TRUE(comparison.sizesMatch);
+        EXPECT_EQ(comparison.pixelsOverTolerance, 0);
+    }
+
+    // Taking out the first square moves the cut one square on, in a part of the frame that did not
+    // change itself: the frame is drawn whole again, and once it fits, whole once more.
+    struct Step {
+        const char* name;
+        int removed;
+        int drawn;
+    };
+    const Step steps[] = {{"one square fewer", 1, 130}, {"within the budget", 171, 128}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (int index = 0; index < step.removed; ++index) root->removeChildAt(0);
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(whole.render(*root, setup()));
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");  // warned once, in the first frame
+        EXPECT_EQ(squaresDrawn(whole.surface()), step.drawn);
+        FrameRenderer fresh(FrameThreading{1, 0});
+        fresh.setDrawingLimits(limits);
+        ::testing::internal::CaptureStdout();
+        fresh.render(*root, setup());
+        ::testing::internal::GetCapturedStdout();
+        const auto comparison = compareImages(whole.surface(), fresh.surface(), 0, "");
+        EXPECT_EQ(comparison.pixelsOverTolerance, 0);
+    }
+    EXPECT_TRUE(whole.drawingBudget().fits());
+}
+
+}  // namespace
+}  // namespace view::render
