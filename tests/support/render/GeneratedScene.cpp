@@ -1,9 +1,11 @@
 #include "tests/support/render/GeneratedScene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <stdexcept>
 
 #include "kit/view/display/Bitmap.h"
 #include "kit/view/display/Graphics.h"
@@ -346,6 +348,7 @@ struct GeneratedScene::Actor {
     Schedule growing;
     Schedule present;
     Schedule shown;
+    bool servesAsMask = false;
     std::vector<geom::ColorTransform> tints{geom::ColorTransform{}};
     int tintLength = 1;
     std::vector<std::vector<filters::BitmapFilter>> filterSets{{}};
@@ -381,11 +384,50 @@ GeneratedScene::GeneratedScene(unsigned seed) {
     frameCount_ = 60 + pick(random, 61);
     root_ = Sprite::create();
     for (int count = 2 + pick(random, 3); count > 0; --count) pictures_.push_back(anyPicture(random));
+    allPixels_ = pictures_;
     if (chance(random, 0.6)) addBackdrop(random);
     for (int count = 3 + pick(random, 5); count > 0; --count) addChild(random, root_, 0);
 }
 
 GeneratedScene::~GeneratedScene() = default;
+
+void GeneratedScene::leaveOut(Part part) {
+    if (part == Part::Pictures) {
+        for (const auto& pixels : allPixels_)
+            pixels->fillRect({0, 0, double(pixels->width()), double(pixels->height())}, 0xFF6080A0);
+        flatPictures_ = true;
+    }
+    for (const auto& actor : actors_) {
+        DisplayObject& object = *actor->object;
+        const bool text = dynamic_cast<text::TextField*>(&object) || dynamic_cast<text::StaticText*>(&object);
+        const bool masking = actor->servesAsMask || object.mask();
+        if ((part == Part::Texts && text) || (part == Part::Masks && masking)) {
+            actor->present = Schedule{0, 0, false};
+            if (actor->parent && object.parent()) actor->parent->removeChild(actor->object);
+        }
+        if (part == Part::Filters) actor->filterSets = {{}};
+        if (part == Part::BlendModes) object.setBlendMode(display::BlendMode::Normal);
+    }
+}
+
+std::vector<GeneratedScene::Part> GeneratedScene::partsNamed(const std::string& names) {
+    static const std::array<std::pair<const char*, Part>, 5> NAMES{{{"pictures", Part::Pictures},
+                                                                    {"texts", Part::Texts},
+                                                                    {"masks", Part::Masks},
+                                                                    {"filters", Part::Filters},
+                                                                    {"blendmodes", Part::BlendModes}}};
+    std::vector<Part> parts;
+    std::size_t start = 0;
+    while (start < names.size()) {
+        const std::size_t end = std::min(names.find(',', start), names.size());
+        const std::string name = names.substr(start, end - start);
+        const auto found = std::find_if(NAMES.begin(), NAMES.end(), [&](const auto& entry) { return name == entry.first; });
+        if (found == NAMES.end()) throw std::invalid_argument("No part of a generated scene is called \"" + name + "\"");
+        parts.push_back(found->second);
+        start = end + 1;
+    }
+    return parts;
+}
 
 void GeneratedScene::showFrame(int frame) {
     for (const auto& actor : actors_) actor->showFrame(frame);
@@ -477,6 +519,7 @@ GeneratedScene::Built GeneratedScene::buildBitmap(Random& random) {
     const auto& source = pictures_[static_cast<std::size_t>(pick(random, static_cast<int>(pictures_.size())))];
     // A picture some fills show too, whose pixels change: or a copy of it of this bitmap's own.
     const auto pixels = chance(random, 0.5) ? source : source->clone();
+    allPixels_.push_back(pixels);
     auto bitmap = display::Bitmap::create(pixels, static_cast<display::PixelSnapping>(pick(random, 3)),
                                           chance(random, 0.5) ? display::Smoothing::On : display::Smoothing::Off);
     if (chance(random, 0.4)) {
@@ -484,8 +527,8 @@ GeneratedScene::Built GeneratedScene::buildBitmap(Random& random) {
                                       double(1 + pick(random, 8)), double(1 + pick(random, 8))};
         const std::array<std::uint32_t, 3> colors{0xFF000000u | anyColor(random), 0xFF000000u | anyColor(random),
                                                   0x60000000u | anyColor(random)};
-        const auto paint = [pixels, changed, colors](int variant) {
-            pixels->fillRect(changed, colors[static_cast<std::size_t>(variant)]);
+        const auto paint = [this, pixels, changed, colors](int variant) {
+            if (!flatPictures_) pixels->fillRect(changed, colors[static_cast<std::size_t>(variant)]);
         };
         paint(0);
         return {bitmap, paint};
@@ -561,6 +604,7 @@ void GeneratedScene::addMaskedGroup(Random& random, const std::shared_ptr<Sprite
     }
     const std::shared_ptr<DisplayObject> maskObject = mask.object;
     Actor& maskActor = addActor(random, maskInTree ? parent : nullptr, std::move(mask), depth);
+    maskActor.servesAsMask = true;
     if (maskInTree && chance(random, 0.5)) maskActor.present = runsOf(random);
 
     Built masked = chance(random, 0.7) ? buildContainer(random, depth + 1) : buildShape(random);

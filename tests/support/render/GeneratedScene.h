@@ -41,6 +41,15 @@ public:
     // Sets every object to what the scene shows at `frame` (0 ≤ frame < frameCount()).
     void showFrame(int frame);
 
+    // What can be left out of a scene, before its first frame, to find which part of it a fault needs;
+    // all else stays as the seed made it.
+    enum class Part { Pictures, Texts, Masks, Filters, BlendModes };
+    // Pictures become one flat colour (a texel off shows no more); texts, and masks with what they
+    // clip, are taken away; filters and blend modes are dropped.
+    void leaveOut(Part part);
+    // The parts named in a list such as "pictures,masks"; raises on a name it does not know.
+    static std::vector<Part> partsNamed(const std::string& names);
+
     struct Actor;
 
 private:
@@ -65,6 +74,9 @@ private:
     int frameCount_ = 60;
     std::shared_ptr<display::Sprite> root_;
     std::vector<std::shared_ptr<display::BitmapData>> pictures_;
+    // The pictures and the copies of them that bitmaps show.
+    std::vector<std::shared_ptr<display::BitmapData>> allPixels_;
+    bool flatPictures_ = false;
     // In the order they were made: parents before their children, siblings bottom to top.
     std::vector<std::unique_ptr<Actor>> actors_;
 };

@@ -25,7 +25,8 @@ using testing::GeneratedScene;
 // Generated scenes played frame by frame through every way the renderer draws a frame, each frame
 // compared with the same frame drawn whole by a renderer that never drew before. Each seed can be
 // played alone: MERROWIN_SCENE_SEED=<seed>; MERROWIN_SCENE_SEEDS=<count> plays seeds 1 to count (from
-// MERROWIN_SCENE_FIRST_SEED on, when set). The suite plays fewer seeds in a build without NDEBUG (the
+// MERROWIN_SCENE_FIRST_SEED on, when set); MERROWIN_SCENE_WITHOUT=pictures,texts,masks,filters,blendmodes
+// (any of them) plays the scenes without those parts, to narrow down what a fault needs. The suite plays fewer seeds in a build without NDEBUG (the
 // sanitizer build), whose drawing is many times slower.
 #ifdef NDEBUG
 constexpr unsigned SUITE_SEEDS = 64;
@@ -183,6 +184,11 @@ int playSeed(unsigned seed) {
     for (const Stage& stage : allStages) {
         for (const PathKind& kind : pathKinds())
             players.push_back(std::unique_ptr<Player>(new Player{stage, kind, GeneratedScene(seed), kind.make()}));
+    }
+    if (const char* leftOut = std::getenv("MERROWIN_SCENE_WITHOUT")) {
+        for (const GeneratedScene::Part part : GeneratedScene::partsNamed(leftOut)) {
+            for (const auto& player : players) player->scene.leaveOut(part);
+        }
     }
     int compared = 0;
     const int frames = players.front()->scene.frameCount();
