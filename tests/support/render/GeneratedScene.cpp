@@ -4,6 +4,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <sstream>
+#include <type_traits>
+#include <variant>
 #include <numbers>
 #include <stdexcept>
 
@@ -427,6 +431,86 @@ std::vector<GeneratedScene::Part> GeneratedScene::partsNamed(const std::string& 
         start = end + 1;
     }
     return parts;
+}
+
+namespace {
+
+std::string kindOf(const DisplayObject& object) {
+    if (dynamic_cast<const text::TextField*>(&object)) return "text field";
+    if (dynamic_cast<const text::StaticText*>(&object)) return "static text";
+    if (dynamic_cast<const display::Bitmap*>(&object)) return "bitmap";
+    if (dynamic_cast<const Sprite*>(&object)) return "sprite";
+    return "shape";
+}
+
+std::string scheduleText(const Schedule& schedule) {
+    if (schedule.length == 0) return schedule.startsOn ? "always" : "never";
+    return "runs of " + std::to_string(schedule.length) + " from " + std::to_string(schedule.offset) +
+           (schedule.startsOn ? " on" : " off");
+}
+
+std::string filterText(const filters::BitmapFilter& filter) {
+    return std::visit(
+        [](const auto& each) -> std::string {
+            using Filter = std::decay_t<decltype(each)>;
+            if constexpr (std::is_same_v<Filter, filters::BlurFilter>) return "blur";
+            if constexpr (std::is_same_v<Filter, filters::ColorMatrixFilter>) return "colour matrix";
+            if constexpr (std::is_same_v<Filter, filters::GlowFilter>) return each.inner ? "inner glow" : "glow";
+            if constexpr (std::is_same_v<Filter, filters::DropShadowFilter>) return "drop shadow";
+            return "?";
+        },
+        filter);
+}
+
+}  // namespace
+
+std::string GeneratedScene::description() const {
+    std::string text;
+    std::map<const DisplayObject*, int> depths{{root_.get(), -1}};
+    std::map<const DisplayObject*, std::size_t> numbers;
+    for (std::size_t index = 0; index < actors_.size(); ++index) numbers[actors_[index]->object.get()] = index;
+    // Children are made before their parents: depths follow once every parent is known.
+    for (int pass = 0; pass < 4; ++pass) {
+        for (const auto& actor : actors_) {
+            if (actor->parent && depths.contains(actor->parent.get())) depths[actor->object.get()] = depths[actor->parent.get()] + 1;
+        }
+    }
+    for (std::size_t index = 0; index < actors_.size(); ++index) {
+        const Actor& actor = *actors_[index];
+        const DisplayObject& object = *actor.object;
+        std::ostringstream line;
+        line << std::string(std::size_t(2 * std::max(0, depths.contains(&object) ? depths[&object] : 0)), ' ') << "#"
+             << index << " " << kindOf(object);
+        if (actor.parent) {
+            line << " in " << (actor.parent == root_ ? std::string("root") : "#" + std::to_string(numbers[actor.parent.get()]));
+        } else {
+            line << " outside the tree";
+        }
+        line << " at (" << actor.home.x << ", " << actor.home.y << ")";
+        if (actor.step.x != 0 || actor.step.y != 0)
+            line << " moving (" << actor.step.x << ", " << actor.step.y << ") " << scheduleText(actor.moving);
+        if (actor.rotation != 0) line << " turned " << actor.rotation;
+        if (actor.spin != 0) line << " spinning " << actor.spin << " " << scheduleText(actor.turning);
+        if (actor.scaleX != 1 || actor.scaleY != 1) line << " scaled " << actor.scaleX << " x " << actor.scaleY;
+        if (actor.growth != 0) line << " growing " << actor.growth << " " << scheduleText(actor.growing);
+        if (actor.present.length != 0) line << " present " << scheduleText(actor.present);
+        if (actor.shown.length != 0) line << " visible " << scheduleText(actor.shown);
+        if (actor.tints.size() > 1) line << " " << actor.tints.size() << " tints every " << actor.tintLength;
+        for (const auto& set : actor.filterSets) {
+            if (set.empty()) continue;
+            line << " filters";
+            for (const auto& filter : set) line << " " << filterText(filter);
+            line << ";";
+        }
+        if (actor.filterSets.size() > 1) line << " changing every " << actor.filterLength;
+        if (object.blendMode() != display::BlendMode::Normal) line << " blend " << object.blendMode().toString();
+        if (object.mask()) line << " masked by #" << numbers[object.mask().get()];
+        if (actor.servesAsMask) line << " (a mask)";
+        if (object.cacheAsBitmap()) line << " cached as bitmap";
+        if (actor.showVariant) line << " variants every " << actor.variantLength;
+        text += line.str() + "\n";
+    }
+    return text;
 }
 
 void GeneratedScene::showFrame(int frame) {

@@ -47,6 +47,9 @@ public:
     // Pictures become one flat colour (a texel off shows no more); texts, and masks with what they
     // clip, are taken away; filters and blend modes are dropped.
     void leaveOut(Part part);
+    // Every object made, one a line, indented by depth: its kind, place, motion, colours, filters,
+    // blend mode, mask and schedules, for finding which object a differing frame shows.
+    std::string description() const;
     // The parts named in a list such as "pictures,masks"; raises on a name it does not know.
     static std::vector<Part> partsNamed(const std::string& names);
 

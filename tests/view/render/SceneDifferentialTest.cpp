@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/view/render/CairoRenderer.h"
+#include "kit/view/render/DamageTracker.h"
 #include "kit/view/render/DisplayListWalker.h"
 #include "kit/view/render/FrameRenderer.h"
 #include "tests/support/render/GeneratedScene.h"
@@ -26,7 +27,8 @@ using testing::GeneratedScene;
 // compared with the same frame drawn whole by a renderer that never drew before. Each seed can be
 // played alone: MERROWIN_SCENE_SEED=<seed>; MERROWIN_SCENE_SEEDS=<count> plays seeds 1 to count (from
 // MERROWIN_SCENE_FIRST_SEED on, when set); MERROWIN_SCENE_WITHOUT=pictures,texts,masks,filters,blendmodes
-// (any of them) plays the scenes without those parts, to narrow down what a fault needs. The suite plays fewer seeds in a build without NDEBUG (the
+// (any of them) plays the scenes without those parts, to narrow down what a fault needs;
+// MERROWIN_SCENE_DESCRIBE=1 lists each scene's objects. The suite plays fewer seeds in a build without NDEBUG (the
 // sanitizer build), whose drawing is many times slower.
 #ifdef NDEBUG
 constexpr unsigned SUITE_SEEDS = 64;
@@ -65,16 +67,21 @@ public:
     virtual cairo_surface_t* surface() const = 0;
 };
 
-// Whole frames, composited from layer images kept from earlier frames where they still fit.
+// Whole frames, composited from layer images kept from earlier frames where they still fit. As in the
+// frame renderer, the damage tracker marks the changes that are only counted (bitmap pixels) before
+// the frame is drawn, and the marks are cleared after it.
 class KeptWholeFrames : public DrawingPath {
 public:
     void draw(display::Sprite& root, const FrameSetup& setup) override {
+        DamageRegion damage;
+        tracker_.update(root, setup, damage);
         DisplayListWalker(renderer_, nullptr, LayerKeeping::On).renderFrame(root, setup);
         root.markChangesRendered();
     }
     cairo_surface_t* surface() const override { return renderer_.surface(); }
 
 private:
+    DamageTracker tracker_;
     CairoRenderer renderer_;
 };
 
@@ -190,6 +197,7 @@ int playSeed(unsigned seed) {
             for (const auto& player : players) player->scene.leaveOut(part);
         }
     }
+    if (std::getenv("MERROWIN_SCENE_DESCRIBE")) std::cout << "seed " << seed << ":\n" << players.front()->scene.description();
     int compared = 0;
     const int frames = players.front()->scene.frameCount();
     for (int frame = 0; frame < frames; ++frame) {
