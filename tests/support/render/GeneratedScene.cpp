@@ -386,6 +386,9 @@ struct GeneratedScene::Actor {
 GeneratedScene::GeneratedScene(unsigned seed) {
     Random random(seed);
     frameCount_ = 60 + pick(random, 61);
+    // Some scenes are busy all over; in calm ones a few small objects change over a still backdrop, and
+    // frames are drawn in small parts.
+    liveliness_ = between(random, 0.05, 0.8);
     root_ = Sprite::create();
     for (int count = 2 + pick(random, 3); count > 0; --count) pictures_.push_back(anyPicture(random));
     allPixels_ = pictures_;
@@ -708,12 +711,12 @@ GeneratedScene::Actor& GeneratedScene::addActor(Random& random, const std::share
     actor->area = depth == 0 ? geom::Rectangle{-40, -40, STAGE_WIDTH + 80, STAGE_HEIGHT + 80} : geom::Rectangle{-50, -50, 150, 150};
     actor->home = {placeBetween(random, actor->area.x + 20, actor->area.x + actor->area.width - 20),
                    placeBetween(random, actor->area.y + 20, actor->area.y + actor->area.height - 20)};
-    if (chance(random, 0.6)) {
+    if (chance(random, liveliness_)) {
         actor->step = {chance(random, 0.7) ? stepOf(random) : 0, chance(random, 0.5) ? stepOf(random) : 0};
         actor->moving = mostlyOn(random, 0.6);
     }
     if (chance(random, 0.25)) actor->rotation = oneOf(random, std::array{23.0, 45.0, 90.0, -30.0, between(random, -180, 180)});
-    if (chance(random, 0.25)) {
+    if (chance(random, liveliness_ / 3)) {
         actor->spin = oneOf(random, std::array{2.0, 23.0, -7.0, 0.5, 90.0});
         actor->turning = mostlyOn(random, 0.6);
     }
@@ -725,9 +728,9 @@ GeneratedScene::Actor& GeneratedScene::addActor(Random& random, const std::share
         actor->growth = between(random, -0.01, 0.02);
         actor->growing = runsOf(random);
     }
-    if (chance(random, 0.2)) actor->present = runsOf(random);
-    if (chance(random, 0.1)) actor->shown = runsOf(random);
-    if (chance(random, 0.4)) {
+    if (chance(random, liveliness_ / 3)) actor->present = runsOf(random);
+    if (chance(random, liveliness_ / 6)) actor->shown = runsOf(random);
+    if (chance(random, liveliness_ / 2)) {
         for (int count = 1 + pick(random, 3); count > 0; --count) actor->tints.push_back(anyTint(random));
         actor->tintLength = 1 + pick(random, 10);
     }

@@ -75,6 +75,7 @@ private:
     Built buildContainer(Random& random, int depth);
 
     int frameCount_ = 60;
+    double liveliness_ = 0.5;  // how likely each object is to move, turn, change colour, come and go
     std::shared_ptr<display::Sprite> root_;
     std::vector<std::shared_ptr<display::BitmapData>> pictures_;
     // The pictures and the copies of them that bitmaps show.
