@@ -361,15 +361,19 @@ struct GeneratedScene::Actor {
     std::function<void(int variant)> showVariant;
     int variantLength = 0;
     int shownVariant = 0;
+    double shownRotation = 0;
 
     void showFrame(int frame) {
         const int moved = moving.framesOnUpTo(frame);
         object->setX(wrapped(home.x + step.x * moved, area.x, area.width));
         object->setY(wrapped(home.y + step.y * moved, area.y, area.height));
-        object->setRotation(rotation + spin * turning.framesOnUpTo(frame));
+        // Only what changes is set: a movie's timeline leaves alone what stays.
+        const double turned = rotation + spin * turning.framesOnUpTo(frame);
         const double grown = 1 + growth * growing.framesOnUpTo(frame);
-        object->setScaleX(scaleX * grown);
-        object->setScaleY(scaleY * grown);
+        if (turned != shownRotation) object->setRotation(turned);
+        if (scaleX * grown != object->scaleX()) object->setScaleX(scaleX * grown);
+        if (scaleY * grown != object->scaleY()) object->setScaleY(scaleY * grown);
+        shownRotation = turned;
         object->setVisible(shown.on(frame));
         const geom::ColorTransform& tint = tints[static_cast<std::size_t>(frame / tintLength) % tints.size()];
         if (object->colorTransform() != tint) object->setColorTransform(tint);
