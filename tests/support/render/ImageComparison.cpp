@@ -64,7 +64,11 @@ ComparisonResult compareImages(cairo_surface_t* actual, cairo_surface_t* expecte
         for (int x = 0; x < width; ++x) {
             const int channelDifference =
                 largestChannelDifference(pixelAt(left.get(), x, y), pixelAt(right.get(), x, y));
-            result.largestDifference = std::max(result.largestDifference, channelDifference);
+            if (channelDifference > result.largestDifference) {
+                result.largestDifference = channelDifference;
+                result.worstX = x;
+                result.worstY = y;
+            }
             if (channelDifference > tolerance) {
                 ++result.pixelsOverTolerance;
                 differenceRow[x] = 0xFFFF0000u;

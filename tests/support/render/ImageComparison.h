@@ -11,6 +11,8 @@ struct ComparisonResult {
     bool sizesMatch = false;
     int pixelsOverTolerance = 0;
     int largestDifference = 0;  // per channel, 0..255
+    int worstX = 0;             // where the largest difference is (the first such pixel, row by row)
+    int worstY = 0;
 };
 
 // The premultiplied ARGB32 pixel of an image surface at (x, y), as 0xAARRGGBB.
