@@ -10,9 +10,11 @@ namespace core::ui {
 struct SdlDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     void operator()(SDL_Cursor* cursor) const { SDL_FreeCursor(cursor); }
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 using SdlWindowHandle = std::unique_ptr<SDL_Window, SdlDeleter>;
 using SdlCursorHandle = std::unique_ptr<SDL_Cursor, SdlDeleter>;
+using SdlSurfaceHandle = std::unique_ptr<SDL_Surface, SdlDeleter>;
 
 // Holds SDL's video subsystem open for its lifetime; raises `failurePrefix` + SDL's reason when it
 // cannot be opened.
