@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <string_view>
 
 #include "kit/core/Error.h"
 #include "kit/core/app/Application.h"
+#include "kit/core/ui/VideoDriver.h"
 #include "kit/core/ui/Window.h"
 
 namespace core::system {
@@ -16,10 +16,6 @@ namespace core::system {
 namespace {
 
 constexpr const char* CAPTION = "Error";
-
-bool isHeadlessDriver(std::string_view driver) {
-    return driver == "dummy" || driver == "offscreen";
-}
 
 SDL_Window* parentWindow() {
     auto* application = app::Application::current();
@@ -49,8 +45,9 @@ std::string currentErrorText() {
 bool displayAvailable() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || isHeadlessDriver(driver)) return false;
-    } else if (const char* requested = std::getenv("SDL_VIDEODRIVER"); requested && isHeadlessDriver(requested)) {
+        if (!driver || ui::isHeadlessVideoDriver(driver)) return false;
+    } else if (const char* requested = std::getenv("SDL_VIDEODRIVER");
+               requested && ui::isHeadlessVideoDriver(requested)) {
         return false;
     }
     const char* x11 = std::getenv("DISPLAY");

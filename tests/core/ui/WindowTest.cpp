@@ -314,6 +314,45 @@ TEST(Window, ShowsTheFrameAsItWasGivenAfterItsPixelsChanged) {
     EXPECT_EQ(shownPixel(window, 45, 35), BACKGROUND);
 }
 
+// Without a display SDL falls back to its offscreen driver, where the window would be seen by nobody:
+// that is refused with the reason, while a driver that shows nothing and was asked for is kept.
+TEST(Window, NoDisplayIsRefusedUnlessADriverWithoutOneWasAskedFor) {
+    struct Case {
+        const char* videoDriver;
+        const char* display;
+        const char* error;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "Cannot create window: no display (DISPLAY is not set)"},
+        {nullptr, "", "Cannot create window: no display (DISPLAY is not set)"},
+        {nullptr, ":4093", "Cannot create window: cannot open display \":4093\""},
+        {"offscreen", nullptr, nullptr},
+        {"x11,offscreen", ":4093", nullptr},
+        {"dummy", nullptr, nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.videoDriver ? test.videoDriver : "no driver") + ", display " +
+                     (test.display ? test.display : "unset"));
+        test_support::ScopedEnvironment environment;
+        environment.remove("WAYLAND_DISPLAY");
+        if (test.videoDriver)
+            environment.set("SDL_VIDEODRIVER", test.videoDriver);
+        else
+            environment.remove("SDL_VIDEODRIVER");
+        if (test.display)
+            environment.set("DISPLAY", test.display);
+        else
+            environment.remove("DISPLAY");
+        try {
+            Window window(WindowAttributes{});
+            EXPECT_EQ(test.error, nullptr) << "the window was made on " << SDL_GetCurrentVideoDriver();
+        } catch (const Error& error) {
+            EXPECT_EQ(error.text(), test.error ? test.error : "no error");
+        }
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL's video stays open";
+    }
+}
+
 TEST(Window, AWindowThatCannotBeMadeRaisesSdlsReason) {
     test_support::ScopedEnvironment environment;
     environment.set("SDL_VIDEODRIVER", "no-such-driver");
