@@ -8,6 +8,7 @@
 
 #include "kit/core/Error.h"
 #include "kit/core/app/Application.h"
+#include "kit/core/system/ImmediateQuitSignals.h"
 #include "kit/core/ui/VideoDriver.h"
 #include "kit/core/ui/Window.h"
 
@@ -59,7 +60,11 @@ void endWithError(const std::string& text) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
-    if (displayAvailable()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CAPTION, text.c_str(), parentWindow());
+    if (displayAvailable()) {
+        // The box waits for a click; SIGINT and SIGTERM end the process, and the box, meanwhile.
+        const ImmediateQuitSignals quitSignals;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CAPTION, text.c_str(), parentWindow());
+    }
     std::_Exit(-1);
 }
 
