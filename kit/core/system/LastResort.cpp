@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <string_view>
 
 #include "kit/core/Error.h"
 #include "kit/core/app/Application.h"
+#include "kit/core/system/ImmediateQuitSignals.h"
+#include "kit/core/ui/VideoDriver.h"
 #include "kit/core/ui/Window.h"
 
 namespace core::system {
@@ -16,10 +17,6 @@ namespace core::system {
 namespace {
 
 constexpr const char* CAPTION = "Error";
-
-bool isHeadlessDriver(std::string_view driver) {
-    return driver == "dummy" || driver == "offscreen";
-}
 
 SDL_Window* parentWindow() {
     auto* application = app::Application::current();
@@ -49,8 +46,9 @@ std::string currentErrorText() {
 bool displayAvailable() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || isHeadlessDriver(driver)) return false;
-    } else if (const char* requested = std::getenv("SDL_VIDEODRIVER"); requested && isHeadlessDriver(requested)) {
+        if (!driver || ui::isHeadlessVideoDriver(driver)) return false;
+    } else if (const char* requested = std::getenv("SDL_VIDEODRIVER");
+               requested && ui::isHeadlessVideoDriver(requested)) {
         return false;
     }
     const char* x11 = std::getenv("DISPLAY");
@@ -62,7 +60,11 @@ void endWithError(const std::string& text) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
-    if (displayAvailable()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CAPTION, text.c_str(), parentWindow());
+    if (displayAvailable()) {
+        // The box waits for a click; SIGINT and SIGTERM end the process, and the box, meanwhile.
+        const ImmediateQuitSignals quitSignals;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CAPTION, text.c_str(), parentWindow());
+    }
     std::_Exit(-1);
 }
 

@@ -10,7 +10,8 @@ namespace core::system {
 int runGuarded(const std::function<int()>& body);
 
 // The last-resort handler: writes the error's text to standard error, shows it in a modal message box
-// captioned "Error" where a display is available, and ends the process with exit code -1.
+// captioned "Error" where a display is available, and ends the process with exit code -1. While the box
+// shows, SIGINT and SIGTERM end the process, the box's own process with it, with 128 + the signal.
 [[noreturn]] void endWithError(const std::string& text);
 
 // The text of the exception in flight: an Error's text, a standard exception's message, or "null".

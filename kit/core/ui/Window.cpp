@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/core/Error.h"
+#include "kit/core/ui/KeptFrame.h"
 #include "kit/core/ui/ScreenFill.h"
 #include "kit/core/ui/SdlHandles.h"
 #include "kit/core/ui/WindowSurfaceCopy.h"
@@ -65,39 +66,19 @@ public:
         return surface;
     }
 
-    // Whether `surface` holds the last frame shown, of this size, so that only changed areas need
-    // copying into it. A buffer made since may have the old one's address and size, so every size
-    // change the window hears of counts as a new buffer too.
-    bool holdsFrame(const SDL_Surface* surface, int width, int height) const {
-        return surface == shownSurface_ && surface->w == shownSurfaceWidth_ && surface->h == shownSurfaceHeight_ &&
-               width == shownWidth_ && height == shownHeight_ && !sizeChanged_;
-    }
-    void frameShown(const SDL_Surface* surface, int width, int height) {
-        shownSurface_ = surface;
-        shownSurfaceWidth_ = surface->w;
-        shownSurfaceHeight_ = surface->h;
-        shownWidth_ = width;
-        shownHeight_ = height;
-        sizeChanged_ = false;
-    }
-    void sizeChanged() { sizeChanged_ = true; }
-    bool anyFrameShown() const { return shownSurface_ != nullptr; }
-    int shownWidth() const { return shownWidth_; }
-    int shownHeight() const { return shownHeight_; }
+    // Whether `surface` holds the last frame, so that only changed areas need copying into it. A
+    // buffer SDL makes afresh comes with empty application data (even one at the old one's address);
+    // the window marks each buffer it has filled with the whole frame, and every later frame goes into
+    // a marked buffer too.
+    bool holdsLastFrame(const SDL_Surface& surface) const { return surface.userdata == this; }
+    void markHoldsLastFrame(SDL_Surface& surface) { surface.userdata = this; }
 
     SdlVideoSubsystem video;
     SdlWindowHandle window;
     SdlCursorHandle arrow;
     SdlCursorHandle hand;
-
-private:
-    // Compared, never used to reach the buffer.
-    const SDL_Surface* shownSurface_ = nullptr;
-    int shownSurfaceWidth_ = 0;
-    int shownSurfaceHeight_ = 0;
-    int shownWidth_ = 0;
-    int shownHeight_ = 0;
-    bool sizeChanged_ = false;
+    // The last frame given, whole, for a buffer SDL has made afresh.
+    KeptFrame lastFrame;
 };
 
 Window::Window(const WindowAttributes& attributes)
@@ -133,7 +114,6 @@ void Window::resize(int width, int height) {
 // SDL's size of the window: a full-screen window keeps the screen's size (a new size waits for the
 // return to a normal window), and a window manager may give a normal window another size than asked.
 void Window::takeSize() {
-    resources_->sizeChanged();
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(nativeHandle(), &width, &height);
@@ -175,42 +155,44 @@ void Window::present(const std::uint32_t* pixels, int width, int height, int pit
                      std::span<const graphics::Rectangle> changed) {
     const FramePixels frame{pixels, width, height, pitch};
     SDL_Surface* surface = resources_->surface();
-    if (changed.empty() || !resources_->holdsFrame(surface, width, height)) {
-        showWholeFrame(*surface, frame);
+    KeptFrame& lastFrame = resources_->lastFrame;
+    if (!changed.empty() && lastFrame.hasSize(width, height) && resources_->holdsLastFrame(*surface)) {
+        lastFrame.take(frame, changed);
+        showChangedAreas(*surface, frame, changed);
     } else {
-        std::vector<SDL_Rect> copied;
-        copied.reserve(changed.size());
-        for (const graphics::Rectangle& area : changed) {
-            const graphics::Rectangle done = copyFrameArea(*surface, frame, area);
-            if (done.width > 0) copied.push_back({done.x, done.y, done.width, done.height});
-        }
-        if (!copied.empty())
-            SDL_UpdateWindowSurfaceRects(nativeHandle(), copied.data(), static_cast<int>(copied.size()));
+        lastFrame.take(frame, {});
+        showLastFrameWhole(*surface);
     }
     ++framesPresented_;
 }
 
-void Window::showWholeFrame(SDL_Surface& surface, const FramePixels& frame) {
+void Window::showChangedAreas(SDL_Surface& surface, const FramePixels& frame,
+                              std::span<const graphics::Rectangle> changed) {
+    std::vector<SDL_Rect> copied;
+    copied.reserve(changed.size());
+    for (const graphics::Rectangle& area : changed) {
+        const graphics::Rectangle done = copyFrameArea(surface, frame, area);
+        if (done.width > 0) copied.push_back({done.x, done.y, done.width, done.height});
+    }
+    if (!copied.empty()) SDL_UpdateWindowSurfaceRects(nativeHandle(), copied.data(), static_cast<int>(copied.size()));
+}
+
+void Window::showLastFrameWhole(SDL_Surface& surface) {
+    const FramePixels frame = resources_->lastFrame.pixels();
     fillAroundFrame(surface, frame, attributes_.background);
     copyFrameArea(surface, frame, {0, 0, frame.width, frame.height});
     SDL_UpdateWindowSurface(nativeHandle());
-    resources_->frameShown(&surface, frame.width, frame.height);
+    resources_->markHoldsLastFrame(surface);
 }
 
 void Window::presentAgain() {
-    if (!resources_->anyFrameShown()) return;
+    if (resources_->lastFrame.empty()) return;
     SDL_Surface* surface = resources_->surface();
-    if (!resources_->holdsFrame(surface, resources_->shownWidth(), resources_->shownHeight())) {
-        // The frame went with the buffer of the old size: the background shows until the next frame,
-        // which the stage draws anew for the new size.
-        SDL_FillRect(
-            surface, nullptr,
-            SDL_MapRGB(surface->format, static_cast<Uint8>(attributes_.background >> 16),
-                       static_cast<Uint8>(attributes_.background >> 8), static_cast<Uint8>(attributes_.background)));
-        resources_->frameShown(surface, 0, 0);
-    }
-    SDL_UpdateWindowSurface(nativeHandle());
-    ++framesPresented_;
+    if (resources_->holdsLastFrame(*surface))
+        SDL_UpdateWindowSurface(nativeHandle());
+    else
+        showLastFrameWhole(*surface);
+    ++framesShownAgain_;
 }
 
 bool Window::handleEvent(const SDL_Event& event) {
@@ -271,8 +253,12 @@ void Window::handleWindowEvent(const SDL_Event& event) {
             // The size now, not the event's: a resize made since the event was queued is newer.
             takeSize();
             checkFullscreen();
+            // SDL's pixel buffer may be new and empty: the last frame fills it until the next one.
+            presentAgain();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
             presentAgain();
             break;
         default:

@@ -62,20 +62,23 @@ public:
     // row, drawn at the window's top left over the background colour. When `changed` names areas, only
     // their pixels differ from the frame shown before, and only they are copied into the window's pixel
     // buffer and sent to the screen, unless that buffer is new (the window's size changed) or the frame
-    // has another size.
+    // has another size. The window keeps its own copy of the frame.
     void present(const std::uint32_t* pixels, int width, int height, int pitch,
                  std::span<const graphics::Rectangle> changed = {});
-    // Shows the last frame again (after the window was uncovered). When the window's size changed since
-    // it was shown, the frame went with the old pixel buffer: the background shows until the next one.
+    // Shows the last frame again, whole, at the top left over the background: after the window was
+    // uncovered, shown or restored, and on every size event (on a pixel buffer SDL made afresh too).
     void presentAgain();
+    // How many frames were given to present, and how many times the last one was shown again.
     std::uint64_t framesPresented() const { return framesPresented_; }
+    std::uint64_t framesShownAgain() const { return framesShownAgain_; }
 
     SDL_Window* nativeHandle() const;
 
 private:
     void handleWindowEvent(const SDL_Event& event);
     void takeSize();
-    void showWholeFrame(SDL_Surface& surface, const FramePixels& frame);
+    void showChangedAreas(SDL_Surface& surface, const FramePixels& frame, std::span<const graphics::Rectangle> changed);
+    void showLastFrameWhole(SDL_Surface& surface);
     void showCursor();
     void checkFullscreen();
 
@@ -87,6 +90,7 @@ private:
     bool fullscreen_;
     std::string cursor_ = "arrow";
     std::uint64_t framesPresented_ = 0;
+    std::uint64_t framesShownAgain_ = 0;
 };
 
 }  // namespace core::ui

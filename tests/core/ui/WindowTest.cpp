@@ -233,18 +233,124 @@ TEST(Window, TakesTheWholeFrameIntoANewPixelBufferOrWhenItsSizeChanged) {
     }
 }
 
-TEST(Window, ShowsTheLastFrameAgainOrTheBackgroundOnceItsSizeChanged) {
+// An event of the window system about this window.
+SDL_Event windowEvent(const Window& window, SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window.nativeHandle());
+    event.window.event = static_cast<Uint8>(id);
+    event.window.data1 = window.width();
+    event.window.data2 = window.height();
+    return event;
+}
+
+// The last frame is shown again whole, at the top left over the background, whenever the window may
+// have lost it: on a pixel buffer SDL made afresh for a new size as on the one that still holds it,
+// and on a size event that changed nothing.
+TEST(Window, ShowsTheLastFrameWholeAgainAfterEveryEventThatMayHaveLostIt) {
+    struct Case {
+        const char* name;
+        SDL_WindowEventID event;
+        int resizedWidth;
+        int resizedHeight;
+    };
+    const Case cases[] = {
+        {"uncovered", SDL_WINDOWEVENT_EXPOSED, 0, 0},
+        {"shown", SDL_WINDOWEVENT_SHOWN, 0, 0},
+        {"restored", SDL_WINDOWEVENT_RESTORED, 0, 0},
+        {"a size event of the same size", SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0},
+        {"uncovered after a resize", SDL_WINDOWEVENT_EXPOSED, 50, 40},
+        {"restored after a resize", SDL_WINDOWEVENT_RESTORED, 50, 40},
+        {"the size event of a resize", SDL_WINDOWEVENT_SIZE_CHANGED, 50, 40},
+        {"uncovered after a resize to a smaller size", SDL_WINDOWEVENT_EXPOSED, 30, 20},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Window window = windowWithBackground(40, 30);
+        window.presentAgain();
+        EXPECT_EQ(window.framesShownAgain(), 0u) << "nothing to show yet";
+        Frame(40, 30, 0x111111).presentIn(window);
+        if (test.resizedWidth > 0) window.resize(test.resizedWidth, test.resizedHeight);
+        EXPECT_TRUE(window.handleEvent(windowEvent(window, test.event)));
+        EXPECT_EQ(window.framesShownAgain(), 1u);
+        EXPECT_EQ(window.framesPresented(), 1u);
+        EXPECT_EQ(shownPixel(window, 0, 0), 0x111111u);
+        EXPECT_EQ(shownPixel(window, std::min(window.width(), 40) - 1, std::min(window.height(), 30) - 1), 0x111111u);
+        if (window.width() > 40) {
+            EXPECT_EQ(shownPixel(window, 40, 29), BACKGROUND);
+            EXPECT_EQ(shownPixel(window, window.width() - 1, window.height() - 1), BACKGROUND);
+        }
+    }
+}
+
+// A size event that changed nothing leaves SDL's buffer holding the frame: the next frame's changed
+// areas are all that is copied into it.
+TEST(Window, ASizeEventOfTheSameSizeKeepsTakingOnlyTheChangedAreas) {
     Window window = windowWithBackground(40, 30);
-    window.presentAgain();
-    EXPECT_EQ(window.framesPresented(), 0u) << "nothing to show yet";
-    Frame(40, 30, 0x111111).presentIn(window);
-    window.presentAgain();
-    EXPECT_EQ(shownPixel(window, 20, 20), 0x111111u);
+    Frame frame(40, 30, 0x111111);
+    frame.presentIn(window);
+    window.handleEvent(windowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED));
+    frame.fill(0x222222);
+    const graphics::Rectangle changed[] = {{5, 4, 6, 3}};
+    frame.presentIn(window, changed);
+    EXPECT_EQ(shownPixel(window, 5, 4), 0x222222u);
+    EXPECT_EQ(shownPixel(window, 0, 0), 0x111111u);
+}
+
+// The window keeps its own copy of the frame: the pixels it was given may be drawn over once present
+// has returned.
+TEST(Window, ShowsTheFrameAsItWasGivenAfterItsPixelsChanged) {
+    Window window = windowWithBackground(40, 30);
+    Frame frame(40, 30, 0x111111);
+    frame.presentIn(window);
+    const graphics::Rectangle changed[] = {{2, 2, 4, 4}};
+    frame.fill(0x222222);
+    frame.presentIn(window, changed);
+    frame.fill(0x333333);
     window.resize(50, 40);
     window.presentAgain();
-    EXPECT_EQ(shownPixel(window, 20, 20), BACKGROUND);
-    EXPECT_EQ(shownPixel(window, 49, 39), BACKGROUND);
-    EXPECT_EQ(window.framesPresented(), 3u);
+    EXPECT_EQ(shownPixel(window, 0, 0), 0x111111u);
+    EXPECT_EQ(shownPixel(window, 3, 3), 0x222222u);
+    EXPECT_EQ(shownPixel(window, 45, 35), BACKGROUND);
+}
+
+// Without a display SDL falls back to its offscreen driver, where the window would be seen by nobody:
+// that is refused with the reason, while a driver that shows nothing and was asked for is kept.
+TEST(Window, NoDisplayIsRefusedUnlessADriverWithoutOneWasAskedFor) {
+    struct Case {
+        const char* videoDriver;
+        const char* display;
+        const char* error;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "Cannot create window: no display (DISPLAY is not set)"},
+        {nullptr, "", "Cannot create window: no display (DISPLAY is not set)"},
+        {nullptr, ":4093", "Cannot create window: cannot open display \":4093\""},
+        {"offscreen", nullptr, nullptr},
+        {"x11,offscreen", ":4093", nullptr},
+        {"dummy", nullptr, nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.videoDriver ? test.videoDriver : "no driver") + ", display " +
+                     (test.display ? test.display : "unset"));
+        test_support::ScopedEnvironment environment;
+        environment.remove("WAYLAND_DISPLAY");
+        if (test.videoDriver)
+            environment.set("SDL_VIDEODRIVER", test.videoDriver);
+        else
+            environment.remove("SDL_VIDEODRIVER");
+        if (test.display)
+            environment.set("DISPLAY", test.display);
+        else
+            environment.remove("DISPLAY");
+        try {
+            Window window(WindowAttributes{});
+            EXPECT_EQ(test.error, nullptr) << "the window was made on " << SDL_GetCurrentVideoDriver();
+        } catch (const Error& error) {
+            EXPECT_EQ(error.text(), test.error ? test.error : "no error");
+        }
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL's video stays open";
+    }
 }
 
 TEST(Window, AWindowThatCannotBeMadeRaisesSdlsReason) {
