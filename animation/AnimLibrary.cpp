@@ -173,15 +173,16 @@ void readData(const std::string& text, const std::string& dataId, LibraryContent
 
 void AnimLibrary::parseLibraryData(const std::string& text, const LibraryPromise& promise) {
     parsing_ = true;
-    // The library travels to the worker and back in the tasks, so it is always let go on the main
-    // thread; the text stays in the cache, which nothing writes while `parsing_` holds.
+    // The library and the promise (which will hold it) travel to the worker and on in the main queue's
+    // task, so the library is always let go on the main thread; the text stays in the cache, which
+    // nothing writes while `parsing_` holds.
     auto library = std::static_pointer_cast<AnimLibrary>(self());
     core::app::Worker::instance().run(
         [library = std::move(library), data = &text, dataId = *id, promise]() mutable {
             ParsedData parsed;
             readData(*data, dataId, parsed.contents, parsed.error, parsed.failure);
             core::app::MainQueue::instance().post(
-                [library = std::move(library), parsed = std::move(parsed), promise]() mutable {
+                [library = std::move(library), parsed = std::move(parsed), promise = std::move(promise)]() mutable {
                     library->takeParsedData(std::move(parsed), promise);
                 });
         });

@@ -79,8 +79,8 @@ app::Future<AssetLibraryPtr> AssetLibrary::fromBundleInBackground(const AssetBun
     BundleLibraryPlan plan = planBundleLibrary(*bundle, &AssetLibrary::createForManifest);
     if (!plan.library) return app::Future<AssetLibraryPtr>::withValue(nullptr);
     app::Promise<AssetLibraryPtr> promise;
-    // Only the worker touches the bundle until its assets arrive; the library waits on the main
-    // thread, where it is filled and dropped.
+    // Only the worker touches the bundle until its assets arrive. The library and the promise (which
+    // will hold it) travel on in the main queue's task, so the library is let go on the main thread.
     app::Worker::instance().run([promise, bundle, library = std::move(plan.library),
                                  entries = std::move(plan.entries)]() mutable {
         std::vector<BundleAsset> assets;
@@ -90,8 +90,8 @@ app::Future<AssetLibraryPtr> AssetLibrary::fromBundleInBackground(const AssetBun
         } catch (...) {
             failure = std::current_exception();
         }
-        app::MainQueue::instance().post([promise, library = std::move(library), assets = std::move(assets),
-                                         failure]() mutable {
+        app::MainQueue::instance().post([promise = std::move(promise), library = std::move(library),
+                                         assets = std::move(assets), failure]() mutable {
             // Damaged data raises here, as it would while the library is made on the main thread: out
             // of the queue's drain, the future left pending.
             if (failure) std::rethrow_exception(failure);
