@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/core/app/Worker.h"
 #include "kit/core/utils/Log.h"
 
 namespace core::media {
@@ -140,6 +141,8 @@ AudioBufferPtr decodeVorbis(std::span<const std::uint8_t> bytes, std::string_vie
     }
     std::array<char, 16384> chunk{};
     for (;;) {
+        // Decoded on the worker while the process ends: nobody will take the sound.
+        if (app::Worker::stopRequested()) return nullptr;
         int link = 0;
         const long got = ov_read(file.get(), chunk.data(), static_cast<int>(chunk.size()), BIG_ENDIAN_OUTPUT,
                                  BYTES_PER_SAMPLE, SIGNED_SAMPLES, &link);
