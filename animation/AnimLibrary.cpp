@@ -1,7 +1,10 @@
 #include "animation/AnimLibrary.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "animation/AnimBitmapSymbol.h"
@@ -18,6 +21,8 @@
 #include "assetlib/AssetBundle.h"
 #include "assetlib/AssetManifest.h"
 #include "kit/core/ClassRegistry.h"
+#include "kit/core/app/MainQueue.h"
+#include "kit/core/app/Worker.h"
 #include "kit/core/Error.h"
 #include "kit/core/Json.h"
 #include "kit/core/JsonDocument.h"
@@ -30,8 +35,6 @@ namespace anim {
 namespace {
 
 using LibraryFuture = core::app::Future<core::utils::AssetLibraryPtr>;
-using LibraryPromise = core::app::Promise<core::utils::AssetLibraryPtr>;
-
 std::int32_t clampToInt32(double value) {
     return core::truncateToInt(std::clamp(value, double(std::numeric_limits<std::int32_t>::min()),
                                           double(std::numeric_limits<std::int32_t>::max())));
@@ -86,10 +89,16 @@ void AnimLibrary::_fromManifest(const core::utils::AssetManifestPtr& manifest) {
 
 core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::load() {
     if (!id) return LibraryFuture::withError(core::Value("AnimLibrary has no library data id to load"));
+    const auto library = std::static_pointer_cast<AnimLibrary>(self());
+    if (parsing_) {
+        // The data text must stay as it is while the worker reads it: this load starts afterwards.
+        LibraryPromise waiting;
+        afterParse_.emplace_back([library, waiting] { waiting.completeWith(library->load()); });
+        return waiting.future();
+    }
     preload[*id] = true;
     LibraryPromise promise;
     preloading = true;
-    const auto library = std::static_pointer_cast<AnimLibrary>(self());
 
     if (exists(*id, "TEXT") || exists(*id, "BINARY")) {
         // A text in the cache is parsed where it stands; the others are cached first.
@@ -104,7 +113,7 @@ core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::load() {
                 promise.error(core::Value("Library data " + core::quoted(*library->id) + " is missing"));
                 return;
             }
-            library->parseLibraryData(*(library->cachedText[*library->id] = core::json::paddedText(*data)), promise);
+            library->parseArrivedText(core::json::paddedText(*data), promise);
         });
         return promise.future();
     }
@@ -129,26 +138,79 @@ core::app::Future<core::utils::AssetLibraryPtr> AnimLibrary::load() {
     const auto text = core::net::HTTPRequest(*inside).load();
     text.onError([promise](const core::Value& error) { promise.error(error); });
     text.onComplete([library, promise](const std::string& data) {
-        library->parseLibraryData(*(library->cachedText[*library->id] = core::json::paddedText(data)), promise);
+        library->parseArrivedText(core::json::paddedText(data), promise);
     });
     return promise.future();
 }
 
-void AnimLibrary::parseLibraryData(const std::string& text, const LibraryPromise& promise) {
+struct AnimLibrary::ParsedData {
     LibraryContents contents;
-    {
-        // Text that is not JSON raises here, out of the parse; the future stays pending. The records
-        // are read from the parsed document, which goes as soon as they stand.
+    // The reader's refusal of the data, which fails the load.
+    std::optional<core::Value> error;
+    // Anything else raised (text that is not JSON, memory), raised again on the main thread.
+    std::exception_ptr failure;
+};
+
+namespace {
+
+// Runs on the worker: the document is parsed and the records read, and the document goes as soon
+// as they stand. Touches nothing but the text and what it makes.
+void readData(const std::string& text, const std::string& dataId, LibraryContents& contents,
+              std::optional<core::Value>& error, std::exception_ptr& failure) {
+    try {
         const core::json::Document document(text, text.capacity() - text.size());
         try {
-            contents = readLibraryData(DataNode(document.root()), *id);
-        } catch (const core::Error& error) {
-            // Data the reader cannot read fails the load and leaves the symbols as they were.
-            promise.error(error.value());
-            return;
+            contents = readLibraryData(DataNode(document.root()), dataId);
+        } catch (const core::Error& refusal) {
+            error = refusal.value();
         }
+    } catch (...) {
+        failure = std::current_exception();
     }
+}
 
+}  // namespace
+
+void AnimLibrary::parseLibraryData(const std::string& text, const LibraryPromise& promise) {
+    parsing_ = true;
+    // The library and the promise (which will hold it) travel to the worker and on in the main queue's
+    // task, so the library is always let go on the main thread; the text stays in the cache, which
+    // nothing writes while `parsing_` holds.
+    auto library = std::static_pointer_cast<AnimLibrary>(self());
+    core::app::Worker::instance().run(
+        [library = std::move(library), data = &text, dataId = *id, promise]() mutable {
+            ParsedData parsed;
+            readData(*data, dataId, parsed.contents, parsed.error, parsed.failure);
+            core::app::MainQueue::instance().post(
+                [library = std::move(library), parsed = std::move(parsed), promise = std::move(promise)]() mutable {
+                    library->takeParsedData(std::move(parsed), promise);
+                });
+        });
+}
+
+void AnimLibrary::parseArrivedText(std::string text, const LibraryPromise& promise) {
+    if (parsing_) {
+        // Another load's parse reads the cached text: this one is stored once that has landed.
+        auto library = std::static_pointer_cast<AnimLibrary>(self());
+        afterParse_.emplace_back([library, arrived = std::make_shared<std::string>(std::move(text)), promise] {
+            library->parseArrivedText(std::move(*arrived), promise);
+        });
+        return;
+    }
+    parseLibraryData(*(cachedText[*id] = std::move(text)), promise);
+}
+
+void AnimLibrary::takeParsedData(ParsedData parsed, const LibraryPromise& promise) {
+    resumeWaitingLoads();
+    parsing_ = false;
+    // Text that is not JSON: the error leaves the drain, and the future stays pending.
+    if (parsed.failure) std::rethrow_exception(parsed.failure);
+    if (parsed.error) {
+        // Data the reader cannot read fails the load and leaves the symbols as they were.
+        promise.error(*parsed.error);
+        return;
+    }
+    LibraryContents& contents = parsed.contents;
     frameRate = contents.frameRate;
     symbols = std::move(contents.symbols);
     symbolsByClassName = std::move(contents.symbolsByClassName);
@@ -165,6 +227,12 @@ void AnimLibrary::parseLibraryData(const std::string& text, const LibraryPromise
         library->preloading = false;
         promise.complete(library);
     });
+}
+
+void AnimLibrary::resumeWaitingLoads() {
+    for (std::function<void()>& resume : std::exchange(afterParse_, {})) {
+        core::app::MainQueue::instance().post(std::move(resume));
+    }
 }
 
 // --- access ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,12 +116,29 @@ public:
     void _copyChannel(const ImagePtr& image, const ImagePtr& mask);
 
 private:
-    // The parse of the library data text (read where it stands when its string has room for the
-    // reader's padding, Json.h); raises on text that is not JSON.
-    void parseLibraryData(const std::string& text, const core::app::Promise<core::utils::AssetLibraryPtr>& promise);
+    using LibraryPromise = core::app::Promise<core::utils::AssetLibraryPtr>;
+    // What the worker made of the library data.
+    struct ParsedData;
+
+    // The parse of the library data text, on the worker thread (read where it stands when its string
+    // has room for the reader's padding, Json.h); its symbols are taken over on the main thread. Text
+    // that is not JSON raises there, out of the main queue's drain, and the load stays pending.
+    void parseLibraryData(const std::string& text, const LibraryPromise& promise);
+    // The main thread's part: the symbols taken over and the base load started, or the failure.
+    void takeParsedData(ParsedData parsed, const LibraryPromise& promise);
+    // Stores text read for a load in the cache and parses it; while another parse runs, once that
+    // has landed.
+    void parseArrivedText(std::string text, const LibraryPromise& promise);
+    // Goes on with the loads held up while the worker read the data, after the current task.
+    void resumeWaitingLoads();
     // Merges the mask into the image, caches the merged image under its id and settles the id.
     void settleMaskedImage(const std::string& imageId, const std::string& alphaId, const ImagePtr& image,
                            const ImagePtr& mask);
+
+    // True while the worker reads this library's data text, which no load may change meanwhile.
+    bool parsing_ = false;
+    // The steps of loads held up while parsing, taken up once the parse has landed.
+    std::vector<std::function<void()>> afterParse_;
 };
 
 // Registers "anim.AnimLibrary" in the class registry. Safe to call any number of times.

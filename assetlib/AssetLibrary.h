@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assetlib/BundleAssets.h"
 #include "kit/core/ClassRegistry.h"
 #include "kit/core/Conversions.h"
 #include "kit/core/Value.h"
@@ -159,6 +160,8 @@ public:
     // Fills the caches and `types` from a bundle's entries, as its manifest (or, without one, the
     // archive itself) lists them.
     void _fromBundle(const AssetBundlePtr& bundle, const AssetManifestPtr& manifest);
+    // Fills the caches and `types` from a bundle's entries read and decoded, in their order.
+    void _storeBundleAssets(std::vector<BundleAsset> assets);
 
     // Folds backslashes, doubled slashes (outside a URL's "scheme://") and "." / ".." components.
     static std::string _resolvePath(const std::string& path);
@@ -173,6 +176,11 @@ public:
     // A new library filled from the bundle; null when its "library.json" is unreadable or names no
     // registered asset library class.
     static AssetLibraryPtr fromBundle(const AssetBundlePtr& bundle);
+    // The library of `fromBundle`, made on the main thread while the worker inflates and decodes the
+    // bundle's entries: the future completes (on the main thread) once they are stored, with null where
+    // `fromBundle` gives null. Manifest errors are raised at once; an entry's damaged data is raised
+    // when its results arrive, out of the main queue's drain, and the future stays pending.
+    static app::Future<AssetLibraryPtr> fromBundleInBackground(const AssetBundlePtr& bundle);
     static AssetLibraryPtr fromBytes(const BytesPtr& bytes, const OptionalString& rootPath);
     static AssetLibraryPtr fromFile(const OptionalString& path, const OptionalString& rootPath);
     static app::Future<AssetLibraryPtr> loadFromBytes(const BytesPtr& bytes, const OptionalString& rootPath);

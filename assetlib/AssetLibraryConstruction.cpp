@@ -1,6 +1,12 @@
+#include <exception>
+#include <utility>
+
 #include "assetlib/AssetBundle.h"
 #include "assetlib/AssetLibrary.h"
 #include "assetlib/AssetManifest.h"
+#include "assetlib/BundleAssets.h"
+#include "kit/core/app/MainQueue.h"
+#include "kit/core/app/Worker.h"
 #include "kit/core/graphics/Image.h"
 #include "kit/core/media/AudioBuffer.h"
 #include "kit/core/text/Font.h"
@@ -20,9 +26,22 @@ Array toArgumentArray(const std::vector<std::string>& arguments) {
     return array;
 }
 
-// The entry's bytes, inflated now; null for a null name or a name without an entry.
-BytesPtr bundleEntry(AssetBundle& bundle, const OptionalString& name) {
-    return name ? bundle.bytes(*name) : nullptr;
+// A library made from a bundle, before its entries are read: the library (null when the manifest names
+// no library class) and the entries it will take.
+struct BundleLibraryPlan {
+    AssetLibraryPtr library;
+    std::vector<BundleAssetEntry> entries;
+};
+
+// Reads the bundle's manifest and makes the library it names, empty; raises the manifest's errors.
+// Null library: the manifest is unreadable or names no library class.
+BundleLibraryPlan planBundleLibrary(AssetBundle& bundle, AssetLibraryPtr (*createForManifest)(const AssetManifest&)) {
+    if (!bundle.contains(BUNDLE_MANIFEST_ENTRY)) return {AssetLibrary::create(), bundleArchiveEntries(bundle)};
+    const AssetManifestPtr manifest = AssetManifest::fromBytes(bundle.bytes(BUNDLE_MANIFEST_ENTRY), std::nullopt);
+    if (!manifest) return {};
+    AssetLibraryPtr library = createForManifest(*manifest);
+    if (!library) return {};
+    return {std::move(library), bundleAssetEntries(*manifest)};
 }
 
 }  // namespace
@@ -50,58 +69,65 @@ AssetLibraryPtr AssetLibrary::fromManifest(const AssetManifestPtr& manifest) {
 
 AssetLibraryPtr AssetLibrary::fromBundle(const AssetBundlePtr& bundle) {
     if (!bundle) return nullptr;
-    if (bundle->contains(BUNDLE_MANIFEST_ENTRY)) {
-        AssetManifestPtr manifest = AssetManifest::fromBytes(bundle->bytes(BUNDLE_MANIFEST_ENTRY), std::nullopt);
-        if (!manifest) return nullptr;
-        AssetLibraryPtr library = createForManifest(*manifest);
-        if (library) library->_fromBundle(bundle, manifest);
-        return library;
-    }
-    AssetLibraryPtr library = create();
-    library->_fromBundle(bundle, nullptr);
-    return library;
+    BundleLibraryPlan plan = planBundleLibrary(*bundle, &AssetLibrary::createForManifest);
+    if (plan.library) plan.library->_storeBundleAssets(readBundleAssets(*bundle, plan.entries));
+    return plan.library;
+}
+
+app::Future<AssetLibraryPtr> AssetLibrary::fromBundleInBackground(const AssetBundlePtr& bundle) {
+    if (!bundle) return app::Future<AssetLibraryPtr>::withValue(nullptr);
+    BundleLibraryPlan plan = planBundleLibrary(*bundle, &AssetLibrary::createForManifest);
+    if (!plan.library) return app::Future<AssetLibraryPtr>::withValue(nullptr);
+    app::Promise<AssetLibraryPtr> promise;
+    // Only the worker touches the bundle until its assets arrive. The library and the promise (which
+    // will hold it) travel on in the main queue's task, so the library is let go on the main thread.
+    app::Worker::instance().run([promise, bundle, library = std::move(plan.library),
+                                 entries = std::move(plan.entries)]() mutable {
+        std::vector<BundleAsset> assets;
+        std::exception_ptr failure;
+        try {
+            assets = readBundleAssets(*bundle, entries);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        app::MainQueue::instance().post([promise = std::move(promise), library = std::move(library),
+                                         assets = std::move(assets), failure]() mutable {
+            // Damaged data raises here, as it would while the library is made on the main thread: out
+            // of the queue's drain, the future left pending.
+            if (failure) std::rethrow_exception(failure);
+            library->_storeBundleAssets(std::move(assets));
+            promise.complete(library);
+        });
+    });
+    return promise.future();
 }
 
 void AssetLibrary::_fromBundle(const AssetBundlePtr& bundle, const AssetManifestPtr& manifest) {
     if (!bundle) return;
-    if (!manifest) {
-        for (const std::string& name : bundle->paths) {
-            cachedBytes[name] = bundle->bytes(name);
-            types[name] = "BINARY";
+    _storeBundleAssets(readBundleAssets(*bundle, manifest ? bundleAssetEntries(*manifest) : bundleArchiveEntries(*bundle)));
+}
+
+void AssetLibrary::_storeBundleAssets(std::vector<BundleAsset> assets) {
+    for (BundleAsset& asset : assets) {
+        const std::string& id = asset.entry.id;
+        types[id] = asset.entry.typed ? asset.entry.type : OptionalString("BINARY");
+        switch (asset.kind) {
+            case BundleAsset::Kind::Text:
+                cachedText[id] = std::move(asset.text);
+                break;
+            case BundleAsset::Kind::Font:
+                cachedFonts[id] = std::move(asset.font);
+                break;
+            case BundleAsset::Kind::Image:
+                cachedImages[id] = std::move(asset.image);
+                break;
+            case BundleAsset::Kind::Sound:
+                cachedAudioBuffers[id] = std::move(asset.sound);
+                break;
+            case BundleAsset::Kind::Bytes:
+                cachedBytes[id] = std::move(asset.bytes);
+                break;
         }
-        return;
-    }
-    if (!manifest->assets) return;
-    for (const Value& element : *manifest->assets) {
-        if (!element.isRecord()) continue;
-        const Record& entry = *element.asRecord();
-        const OptionalString id = entry.has("id") ? toStringOrNull(entry.get("id")) : toStringOrNull(entry.get("path"));
-        if (!id) continue;
-        const OptionalString path = toStringOrNull(entry.get("path"));
-        if (!entry.has("type")) {
-            cachedBytes[*id] = bundleEntry(*bundle, path);
-            types[*id] = "BINARY";
-            continue;
-        }
-        const OptionalString type = toStringOrNull(entry.get("type"));
-        const std::string typeName = type.value_or("");
-        // Texts are inflated straight into their strings; only the entries named here are inflated.
-        if (type && typeName == "TEXT") {
-            cachedText[*id] = path ? bundle->text(*path) : std::nullopt;
-            types[*id] = type;
-            continue;
-        }
-        BytesPtr bytes = bundleEntry(*bundle, path);
-        if (type && typeName == "FONT") {
-            cachedFonts[*id] = bytes ? text::Font::fromBytes(bytes) : nullptr;
-        } else if (type && typeName == "IMAGE") {
-            cachedImages[*id] = bytes ? graphics::Image::fromBytes(bytes, path.value_or(*id)) : nullptr;
-        } else if (isAudioType(type)) {
-            cachedAudioBuffers[*id] = bytes ? media::AudioBuffer::fromBytes(bytes, path.value_or(*id)) : nullptr;
-        } else {
-            cachedBytes[*id] = bytes;
-        }
-        types[*id] = type;
     }
 }
 

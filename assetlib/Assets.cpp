@@ -61,12 +61,14 @@ void loadFromBundle(const std::string& name, const std::string& path, const Libr
                 promise.error(Value("Cannot load bundle for library " + quoted(name)));
                 return;
             }
-            AssetLibraryPtr library = AssetLibrary::fromBundle(bundle);
-            if (!library) {
-                promise.error(Value("Cannot open library " + quoted(name)));
-                return;
-            }
-            registerOnLoad(name, library, promise);
+            // The entries are inflated and decoded on the worker, so the window keeps answering.
+            AssetLibrary::fromBundleInBackground(bundle).onComplete([name, promise](const AssetLibraryPtr& library) {
+                if (!library) {
+                    promise.error(Value("Cannot open library " + quoted(name)));
+                    return;
+                }
+                registerOnLoad(name, library, promise);
+            });
         })
         .onError([name, promise](const Value&) { promise.error(Value(readFailure(name))); });
 }

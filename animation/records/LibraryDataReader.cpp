@@ -5,6 +5,7 @@
 #include "animation/LibraryData.h"
 #include "animation/records/RecordReaders.h"
 #include "kit/core/Error.h"
+#include "kit/core/app/Worker.h"
 
 namespace anim {
 
@@ -27,6 +28,8 @@ LibraryContents readLibraryData(const DataNode& data, const std::string& dataId)
     const std::int64_t rootPosition = readInt(data, "root");
     std::int64_t position = -1;
     records.forEachElement([&](const DataNode& record) {
+        // Read on the worker while the process ends, the data is given up: nobody will take it.
+        if (core::app::Worker::stopRequested()) throw core::Error("The process is ending; library data is not read");
         ++position;
         if (record.isNull()) return;
         const std::int32_t typeCode = readInt(record, "type");

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "kit/core/ClassRegistry.h"
 #include "kit/core/Error.h"
 #include "kit/core/app/MainQueue.h"
+#include "kit/core/app/Worker.h"
 #include "kit/core/utils/Bytes.h"
 #include "kit/view/display/BitmapData.h"
 #include "kit/view/display/MovieClip.h"
@@ -73,9 +75,12 @@ protected:
         return library;
     }
 
+    // The library with its data parsed: the parse runs on the worker, and its symbols land when the
+    // main queue is drained.
     static AnimLibraryPtr loaded(const std::string& text) {
         auto library = libraryOf(text);
         const LibraryFuture future = library->load();
+        EXPECT_TRUE(waitFor(future));
         EXPECT_TRUE(future.isComplete()) << failureText(future);
         return library;
     }
@@ -214,7 +219,9 @@ TEST_F(AnimLibraryTest, BeforeTheParseTheBaseRulesAnswer) {
     EXPECT_FALSE(library->exists("Hero", "IMAGE"));
     EXPECT_FALSE(library->exists("", "MOVIE_CLIP"));
 
-    ASSERT_TRUE(library->load().isComplete());
+    const LibraryFuture future = library->load();
+    ASSERT_TRUE(waitFor(future));
+    ASSERT_TRUE(future.isComplete());
 
     EXPECT_FALSE(library->exists("img.png", "IMAGE"));
     EXPECT_TRUE(library->exists("Hero", "IMAGE"));
@@ -225,11 +232,24 @@ TEST_F(AnimLibraryTest, BeforeTheParseTheBaseRulesAnswer) {
     EXPECT_FALSE(library->exists("Hero", "TEXT"));
 }
 
-TEST_F(AnimLibraryTest, LoadCompletesWithTheLibraryAndEndsPreloading) {
+// The data is parsed on the worker thread: while the worker is held, `load` returns at once and the
+// main queue drains without the symbols; they land, and the load completes, only through the queue.
+TEST_F(AnimLibraryTest, TheDataIsParsedOnTheWorkerAndTakenOverThroughTheMainQueue) {
     auto library = libraryOf(libraryJson(SPRITE_7));
+    std::promise<void> release;
+    core::app::Worker::instance().run([held = release.get_future().share()] { held.wait(); });
+
     const LibraryFuture future = library->load();
-    ASSERT_TRUE(future.isComplete());
+    core::app::MainQueue::instance().drain();
+    EXPECT_FALSE(future.isFinished());
+    EXPECT_FALSE(library->symbols.has_value());
+    EXPECT_TRUE(library->preloading);
+
+    release.set_value();
+    ASSERT_TRUE(waitFor(future));
+    ASSERT_TRUE(future.isComplete()) << failureText(future);
     EXPECT_EQ(future.value(), library);
+    EXPECT_EQ(library->symbols->count(7), 1U);
     EXPECT_FALSE(library->preloading);
     EXPECT_EQ(library->cachedText.at(DATA_ID), libraryJson(SPRITE_7));
 }
@@ -370,6 +390,7 @@ TEST_F(AnimLibraryTest, UnusableLibraryDataFailsTheLoad) {
         SCOPED_TRACE(text);
         auto library = libraryOf(text);
         const LibraryFuture future = library->load();
+        ASSERT_TRUE(waitFor(future));
         EXPECT_EQ(failureText(future), expected);
         EXPECT_FALSE(library->symbols.has_value());
     }
@@ -389,20 +410,41 @@ TEST_F(AnimLibraryTest, ALibraryWithoutDataFailsTheLoad) {
 TEST_F(AnimLibraryTest, AFailedReloadKeepsTheSymbols) {
     auto library = loaded(libraryJson(SPRITE_7));
     library->cachedText[DATA_ID] = R"({"symbols":5})";
-    EXPECT_TRUE(library->load().isError());
+    const LibraryFuture reload = library->load();
+    ASSERT_TRUE(waitFor(reload));
+    EXPECT_TRUE(reload.isError());
     EXPECT_EQ(library->symbols->count(7), 1U);
     EXPECT_NE(library->getMovieClip(""), nullptr);
 }
 
-TEST_F(AnimLibraryTest, TextThatIsNotJsonRaisesOutOfTheParse) {
+TEST_F(AnimLibraryTest, TextThatIsNotJsonRaisesOnTheMainLoopAndLeavesTheLoadPending) {
     auto library = libraryOf("{ not json");
+    const LibraryFuture future = library->load();
+    std::string raised;
     try {
-        library->load();
-        ADD_FAILURE() << "no error raised";
+        waitFor(future);
     } catch (const core::Error& error) {
-        EXPECT_EQ(error.text().rfind("Invalid JSON", 0), 0U) << error.text();
+        raised = error.text();
     }
+    EXPECT_EQ(raised.rfind("Invalid JSON", 0), 0U) << raised;
+    EXPECT_FALSE(future.isFinished());
     EXPECT_FALSE(library->symbols.has_value());
+}
+
+// A load asked for while the worker reads the data waits for that parse, so the cached text is never
+// changed under the worker; then it parses the text the cache holds by then.
+TEST_F(AnimLibraryTest, ALoadAskedForDuringAParseStartsAfterIt) {
+    auto library = libraryOf(libraryJson(SPRITE_7));
+    std::promise<void> release;
+    core::app::Worker::instance().run([held = release.get_future().share()] { held.wait(); });
+    const LibraryFuture first = library->load();
+    const LibraryFuture second = library->load();
+    release.set_value();
+    ASSERT_TRUE(waitFor(first));
+    ASSERT_TRUE(waitFor(second));
+    EXPECT_TRUE(first.isComplete()) << failureText(first);
+    EXPECT_TRUE(second.isComplete()) << failureText(second);
+    EXPECT_EQ(library->symbols->count(7), 1U);
 }
 
 TEST_F(AnimLibraryTest, ReloadingReplacesTheTablesAndKeepsTheRest) {
@@ -412,7 +454,9 @@ TEST_F(AnimLibraryTest, ReloadingReplacesTheTablesAndKeepsTheRest) {
     ASSERT_NE(firstRoot, nullptr);
 
     library->cachedText[DATA_ID] = R"({"frameRate":12,"root":0,"symbols":[{"type":4,"id":5,"commands":[]}]})";
-    ASSERT_TRUE(library->load().isComplete());
+    const LibraryFuture reload = library->load();
+    ASSERT_TRUE(waitFor(reload));
+    ASSERT_TRUE(reload.isComplete());
     EXPECT_DOUBLE_EQ(library->frameRate, 12);
     EXPECT_EQ(library->root, firstRoot);
     EXPECT_EQ(library->symbols->count(1), 0U);

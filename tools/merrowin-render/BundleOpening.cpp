@@ -53,13 +53,14 @@ T outcome(const core::app::Future<T>& future, std::chrono::milliseconds timeout,
 view::utils::AssetLibraryPtr loadLibrary(const core::utils::AssetBundlePtr& bundle, const std::string& name,
                                          std::chrono::milliseconds timeout) {
     if (!bundle) throw OpenError("Cannot read bundle " + name);
-    // A damaged manifest raises while the library is made from the bundle.
-    const core::utils::AssetLibraryPtr library =
-        openingStep([&] { return core::utils::AssetLibrary::fromBundle(bundle); });
+    // A damaged manifest raises while the library is made from the bundle, damaged entries while the
+    // main queue takes their contents from the worker.
+    const auto making = openingStep([&] { return core::utils::AssetLibrary::fromBundleInBackground(bundle); });
+    const core::utils::AssetLibraryPtr library = outcome(making, timeout, "Opening the library of bundle " + name);
     if (!library) throw OpenError("Cannot open library of bundle " + name);
     auto displayLibrary = std::dynamic_pointer_cast<view::utils::AssetLibrary>(library);
     if (!displayLibrary) throw OpenError("Bundle " + name + " holds no animation library");
-    // The data text is already cached, so a parse error is raised by `load` itself.
+    // The data is parsed on the worker: a parse error is raised while the queue is drained.
     const auto loading = openingStep([&] { return displayLibrary->load(); });
     outcome(loading, timeout, "Loading the library of bundle " + name);
     return displayLibrary;

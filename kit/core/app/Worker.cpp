@@ -6,6 +6,13 @@
 
 namespace core::app {
 
+namespace {
+
+// The worker whose thread this is; null on every other thread.
+thread_local const Worker* runningWorker = nullptr;
+
+}  // namespace
+
 Worker& Worker::instance() {
     // The main queue must outlive the worker, whose jobs post to it.
     MainQueue::instance();
@@ -32,7 +39,12 @@ void Worker::run(std::function<void()> job) {
     wake_.notify_one();
 }
 
+bool Worker::stopRequested() {
+    return runningWorker != nullptr && runningWorker->stopping_.load();
+}
+
 void Worker::loop() {
+    runningWorker = this;
     for (;;) {
         std::function<void()> job;
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,6 +18,11 @@ public:
 
     void run(std::function<void()> job);
 
+    // Whether the calling thread is the worker and the worker has been told to stop (the process is
+    // ending): a long job may check it now and then and give up, so the process's end is not held
+    // back by work whose result nobody will take. False on any other thread.
+    static bool stopRequested();
+
     ~Worker();
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
@@ -28,7 +34,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_ = false;
     std::thread thread_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "kit/core/Value.h"
 #include "kit/core/app/Future.h"
+#include "kit/core/media/DecodedSoundBudget.h"
 #include "kit/core/utils/Bytes.h"
 
 namespace core::media {
@@ -23,6 +24,8 @@ public:
     int sampleRate = 0;
     int bitsPerSample = 16;
     std::vector<std::int16_t> samples;
+    // The part of the process's decoded-sound budget the samples take (none for a buffer made by hand).
+    DecodedSoundBudget::Share budgetShare;
 
     std::string className() const override { return "core.media.AudioBuffer"; }
 
@@ -30,7 +33,8 @@ public:
     std::size_t frameCount() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 
     // Decodes an OGG Vorbis file held in bytes; null for null bytes, damaged headers, a stream that
-    // yields no samples, or one over the decoding budget (refused with a warning naming it by `name`).
+    // yields no samples, or one over the decoding budget of a stream or of the process (refused with a
+    // warning naming it by `name`).
     static AudioBufferPtr fromBytes(const utils::BytesPtr& bytes, std::string_view name = "from bytes");
     // Reads and decodes a file at once; null when it is missing, empty or undecodable.
     static AudioBufferPtr fromFile(const std::string& path);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/core/app/Worker.h"
 #include "kit/core/utils/Log.h"
 
 namespace core::media {
@@ -86,6 +87,27 @@ AudioBufferPtr overBudget(std::string_view name) {
     return nullptr;
 }
 
+// Refuses a stream that the budget of all decoded sound cannot hold, with one warning.
+AudioBufferPtr overProcessBudget(std::string_view name, const DecodedSoundBudget& budget) {
+    const std::size_t minutes = budget.limit() / (std::size_t{60} * 48000 * 2);
+    utils::Log::warn("core.media.AudioBuffer",
+                     "Audio " + std::string(name) + " would take the sound decoded at once past the limit of " +
+                         std::to_string(minutes) + " minutes of stereo at 48 kHz; it is not decoded");
+    return nullptr;
+}
+
+// Makes room for `needed` samples in the buffer, its memory and its share of the budget growing by
+// steps of about a half (within the stream's limit), so an understated stream is not copied at every
+// page; false when the budget cannot hold them.
+bool makeRoom(AudioBuffer& buffer, std::size_t needed, std::size_t sampleLimit) {
+    std::vector<std::int16_t>& samples = buffer.samples;
+    if (needed <= samples.capacity()) return true;
+    const std::size_t step = std::min(sampleLimit, std::max(needed, samples.capacity() + samples.capacity() / 2));
+    if (!buffer.budgetShare.growTo(step) && !buffer.budgetShare.growTo(needed)) return false;
+    samples.reserve(buffer.budgetShare.samples());
+    return true;
+}
+
 // Whether the length the stream's last page declares, over all its channels, passes the limit.
 bool declaresOverBudget(OggVorbis_File* file, int channels, std::size_t sampleLimit) {
     const ogg_int64_t frames = ov_pcm_total(file, -1);
@@ -94,7 +116,8 @@ bool declaresOverBudget(OggVorbis_File* file, int channels, std::size_t sampleLi
 
 }  // namespace
 
-AudioBufferPtr decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view name, std::size_t sampleLimit) {
+AudioBufferPtr decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view name, std::size_t sampleLimit,
+                            DecodedSoundBudget& budget) {
     MemorySource source{bytes};
     VorbisFile file(source);
     if (!file.isOpen()) return nullptr;
@@ -107,8 +130,19 @@ AudioBufferPtr decodeVorbis(std::span<const std::uint8_t> bytes, std::string_vie
     auto buffer = std::make_shared<AudioBuffer>();
     buffer->channels = info->channels;
     buffer->sampleRate = static_cast<int>(info->rate);
+    buffer->budgetShare = budget.share();
+    // The length the stream declares is taken from the budget at once, so its samples are never
+    // copied while they grow.
+    const ogg_int64_t declaredFrames = ov_pcm_total(file.get(), -1);
+    if (declaredFrames > 0 &&
+        !makeRoom(*buffer, static_cast<std::size_t>(declaredFrames) * static_cast<std::size_t>(info->channels),
+                  sampleLimit)) {
+        return overProcessBudget(name, budget);
+    }
     std::array<char, 16384> chunk{};
     for (;;) {
+        // Decoded on the worker while the process ends: nobody will take the sound.
+        if (app::Worker::stopRequested()) return nullptr;
         int link = 0;
         const long got = ov_read(file.get(), chunk.data(), static_cast<int>(chunk.size()), BIG_ENDIAN_OUTPUT,
                                  BYTES_PER_SAMPLE, SIGNED_SAMPLES, &link);
@@ -127,10 +161,16 @@ AudioBufferPtr decodeVorbis(std::span<const std::uint8_t> bytes, std::string_vie
         const std::size_t count = static_cast<std::size_t>(got) / BYTES_PER_SAMPLE;
         const std::size_t at = buffer->samples.size();
         if (count > sampleLimit - at) return overBudget(name);
+        if (!makeRoom(*buffer, at + count, sampleLimit)) return overProcessBudget(name, budget);
         buffer->samples.resize(at + count);
         std::memcpy(buffer->samples.data() + at, chunk.data(), count * BYTES_PER_SAMPLE);
     }
     if (buffer->samples.empty()) return nullptr;
+    // A stream that overstated its length gives back the room it did not fill.
+    if (buffer->samples.capacity() - buffer->samples.size() > buffer->samples.size() / 8) {
+        buffer->samples.shrink_to_fit();
+    }
+    buffer->budgetShare.shrinkTo(buffer->samples.capacity());
     return buffer;
 }
 

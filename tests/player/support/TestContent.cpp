@@ -78,6 +78,30 @@ std::vector<std::uint8_t> movieBundle(int frames, const std::map<int, std::strin
     return bundleOf(data);
 }
 
+std::vector<std::uint8_t> largeMovieBundle(int frames, std::size_t dataBytes) {
+    LibraryData data;
+    data.shape(BACKGROUND_ID, ShapeCommands::filledRectangle(0, 0, 50, 50, 0x606060));
+    std::vector<FrameData> movieFrames(static_cast<std::size_t>(frames));
+    movieFrames[0].objects.push_back(FrameObjectData::place(1, BACKGROUND_ID, 1));
+    data.rootSprite(ROOT_ID, movieFrames);
+    data.frameRate(FRAME_RATE);
+    std::string text = data.toJson();
+    // The unplaced shapes go after the records above, so the root keeps its position.
+    const std::size_t symbolsEnd = text.rfind("]}");
+    std::string shapes;
+    shapes.reserve(dataBytes + 64);
+    constexpr int LINES_PER_SHAPE = 100'000;
+    for (int shape = 100; shapes.size() < dataBytes; ++shape) {
+        shapes += R"(,{"type":4,"id":)" + std::to_string(shape) + R"(,"commands":[8,0,0)";
+        for (int line = 0; line < LINES_PER_SHAPE; ++line) {
+            shapes += ",7," + std::to_string((line * 37) % 16000) + "," + std::to_string((line * 91) % 12000);
+        }
+        shapes += "]}";
+    }
+    text.insert(symbolsEnd, shapes);
+    return BundleBuilder().libraryDataText(std::move(text)).bytes();
+}
+
 std::vector<std::uint8_t> bundleWithoutRootTimeline() {
     LibraryData data;
     data.rootPosition(data.shape(BACKGROUND_ID, ShapeCommands::filledRectangle(0, 0, 5, 5, 0)));

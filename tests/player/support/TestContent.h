@@ -33,6 +33,10 @@ std::vector<std::uint8_t> emptyRootBundle();
 // background shape on every frame.
 std::vector<std::uint8_t> movieBundle(int frames, const std::map<int, std::string>& labels = {});
 
+// The movie of `movieBundle` whose library data also holds shapes nothing places, of about
+// `dataBytes` bytes of data in all: a movie whose data takes long to parse.
+std::vector<std::uint8_t> largeMovieBundle(int frames, std::size_t dataBytes);
+
 // A bundle whose root position names a shape, so the library has no root timeline.
 std::vector<std::uint8_t> bundleWithoutRootTimeline();
 
