@@ -25,11 +25,21 @@ e2e_wait_line "$out" "Source/MyLoading:36: loadingStart"
 e2e_screenshot "$window" "$E2E_WORK/loading1.png"
 e2e_click "$window" 400 300
 e2e_click "$window" 400 300
-e2e_screenshot "$window" "$E2E_WORK/loading2.png"
 e2e_click "$window" 400 300
-still_loading "the screenshots and clicks"
-changed=$(compare -metric AE "$E2E_WORK/loading1.png" "$E2E_WORK/loading2.png" null: 2>&1 || true)
-[[ "$changed" =~ ^[0-9]+$ && "$changed" -gt 0 ]] || e2e_fail "the loading animation stood still: $changed pixels changed"
+still_loading "the clicks"
+# The animation must turn while the movie loads. A busy machine may hold the loop back for a moment
+# between two screenshots, so look again until the picture changes; a change counts only when the
+# movie had not loaded before its screenshot was taken (the start button changes the picture too).
+changed=0
+while true; do
+  loaded_before=$(grep -cF "AnimeCompelete" "$out" || true)
+  e2e_screenshot "$window" "$E2E_WORK/loading2.png"
+  changed=$(compare -metric AE "$E2E_WORK/loading1.png" "$E2E_WORK/loading2.png" null: 2>&1 || true)
+  [[ "$changed" =~ ^[0-9]+$ ]] || e2e_fail "cannot compare the screenshots: $changed"
+  [[ "$loaded_before" == 0 ]] || e2e_fail "the loading animation stood still for the whole load"
+  [[ "$changed" -gt 0 ]] && break
+  sleep 0.1
+done
 
 e2e_wait_line "$out" "Source/Main:198: [SecneLoading_ok]" 60
 sleep 1.5  # the loading animation plays on to the start button
