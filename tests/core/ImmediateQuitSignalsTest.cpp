@@ -31,11 +31,18 @@ TEST(ImmediateQuitSignalsDeathTest, SigintAndSigtermEndTheProcessAtOnce) {
 }
 
 // How a grandchild forked by a child of this process ended once that child had: this process is made
-// the grandchild's new parent, so it can see. A grandchild still running after a second is killed
-// and reported as running.
-enum class GrandchildEnd { KILLED, RUNNING };
+// the grandchild's new parent, so it can see. The kernel kills a grandchild tied to its parent, or the
+// grandchild ends itself the same way when its parent was gone before it could be tied; one still
+// running after a second is killed and reported as running.
+enum class GrandchildEnd { ENDED_WITH_ITS_PARENT, RUNNING };
+enum class ForkedWhile { SIGNALS_END_AT_ONCE, NOTHING_HOLDS };
 
-GrandchildEnd grandchildEndAfterItsParent(bool forkedInScope) {
+bool endedAsKilled(int status) {
+    return (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
+           (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
+}
+
+GrandchildEnd grandchildEndAfterItsParent(ForkedWhile forkedWhile) {
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     int pipeEnds[2];
     EXPECT_EQ(pipe(pipeEnds), 0);
@@ -43,7 +50,7 @@ GrandchildEnd grandchildEndAfterItsParent(bool forkedInScope) {
     if (child == 0) {
         close(pipeEnds[0]);
         std::optional<ImmediateQuitSignals> quitSignals;
-        if (forkedInScope) quitSignals.emplace();
+        if (forkedWhile == ForkedWhile::SIGNALS_END_AT_ONCE) quitSignals.emplace();
         const pid_t grandchild = fork();
         if (grandchild == 0) {
             pause();
@@ -61,7 +68,7 @@ GrandchildEnd grandchildEndAfterItsParent(bool forkedInScope) {
     int status = 0;
     for (int tries = 0; tries < 20; ++tries) {
         if (waitpid(grandchild, &status, WNOHANG) == grandchild) {
-            end = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? GrandchildEnd::KILLED : GrandchildEnd::RUNNING;
+            end = endedAsKilled(status) ? GrandchildEnd::ENDED_WITH_ITS_PARENT : GrandchildEnd::RUNNING;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -77,8 +84,8 @@ GrandchildEnd grandchildEndAfterItsParent(bool forkedInScope) {
 // SDL's message box on X11 runs in a child process: one forked while the signals end the process must
 // not outlive it.
 TEST(ImmediateQuitSignals, AProcessForkedMeanwhileEndsWithItsParentAndOnlyThatOne) {
-    EXPECT_EQ(grandchildEndAfterItsParent(true), GrandchildEnd::KILLED);
-    EXPECT_EQ(grandchildEndAfterItsParent(false), GrandchildEnd::RUNNING);
+    EXPECT_EQ(grandchildEndAfterItsParent(ForkedWhile::SIGNALS_END_AT_ONCE), GrandchildEnd::ENDED_WITH_ITS_PARENT);
+    EXPECT_EQ(grandchildEndAfterItsParent(ForkedWhile::NOTHING_HOLDS), GrandchildEnd::RUNNING);
 }
 
 }  // namespace
