@@ -23,16 +23,25 @@ constexpr int CLIP_FRAMES = 2000;
 constexpr int STOP_FRAME = 180;
 constexpr int END_FRAME = CLIP_FRAMES - 1;
 
-// The display application whose drawing of a frame takes `drawingTime` milliseconds of its clock.
+// The display application whose drawing of a frame takes `drawingTime` milliseconds of its clock, and
+// each step of its stage `steppingTime`.
 class SlowDrawingApplication : public Application {
 public:
     explicit SlowDrawingApplication(const std::shared_ptr<core::app::ManualClock>& clock)
         : Application(clock), clock_(clock) {}
 
     std::int64_t drawingTime = 0;
+    std::int64_t steppingTime = 0;
     int shown = 0;
+    int stepped = 0;
 
 protected:
+    void frame(std::int64_t step) override {
+        Application::frame(step);
+        ++stepped;
+        clock_->advance(steppingTime);
+    }
+
     void show() override {
         Application::show();
         ++shown;
@@ -166,6 +175,35 @@ TEST_F(LoopPacingTest, ALongerStallStartsAfreshFromWhereTheClipWas) {
     playUntil(clock->milliseconds() + 1000, [](int) { return 0; });
     EXPECT_EQ(passedOver(), std::vector<int>{});
     EXPECT_EQ(clip->currentFrame(), 131);
+}
+
+// Steps that outlast the frame time cannot make ever longer turns: a turn stops stepping once its steps
+// have taken a quarter of a second and lets the rest go, so the window draws and hears input again.
+TEST_F(LoopPacingTest, StepsSlowerThanTheFrameTimeKeepEveryTurnShort) {
+    application.steppingTime = 100;
+    playToFrame(10);
+    stall(1000);
+    for (int turnCount = 0; turnCount < 20; ++turnCount) {
+        const int steppedBefore = application.stepped;
+        const std::int64_t start = clock->milliseconds();
+        application.update();
+        EXPECT_LE(clock->milliseconds() - start, 250 + 100) << "turn " << turnCount;
+        EXPECT_LE(application.stepped - steppedBefore, 3) << "turn " << turnCount;
+        turn();
+    }
+    EXPECT_EQ(passedOver(), std::vector<int>{});
+}
+
+TEST_F(LoopPacingTest, AQuitAskedForByAStepEndsTheTurnsSteps) {
+    playToFrame(10);
+    clip->addEventListener(events::Event::ENTER_FRAME, [this](events::Event&) {
+        if (clip->currentFrame() == 12) application.quit();
+    });
+    stall(300);
+    application.update();
+    // The step whose "enterFrame" asked goes on to move the clip once; the nine steps owed after it
+    // do not run.
+    EXPECT_EQ(clip->currentFrame(), 13);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ int Application::exec() {
 void Application::quit(int exitCode) {
     exitCode_ = exitCode;
     running_ = false;
+    ++quitRequests_;
 }
 
 bool Application::update() {
@@ -64,10 +65,23 @@ bool Application::update() {
     MainQueue::instance().drain();
     const std::int64_t now = clock_->milliseconds();
     if (!pacer_.due(now)) return false;
-    const FrameSteps steps = pacer_.takeDueSteps(now);
-    for (std::int64_t step = 0; step < steps.count; ++step) frame(steps.milliseconds);
+    runSteps(pacer_.takeDueSteps(now), now);
     show();
     return true;
+}
+
+void Application::runSteps(const FrameSteps& steps, std::int64_t turnStart) {
+    const std::int64_t quitsBefore = quitRequests_;
+    for (std::int64_t step = 0; step < steps.count; ++step) {
+        // A quit asked for by a step ends the turn's stepping; the turn still shows where it got to.
+        if (quitRequests_ != quitsBefore) return;
+        const std::int64_t now = clock_->milliseconds();
+        if (step > 0 && now - turnStart >= FramePacer::STEPPING_MILLISECONDS) {
+            pacer_.startAfresh(now);
+            return;
+        }
+        frame(steps.milliseconds);
+    }
 }
 
 std::int64_t Application::millisecondsUntilNextFrame() const {

@@ -78,12 +78,17 @@ protected:
 
 private:
     void handleEvents();
+    // Runs the turn's steps, within what a turn may spend on them (see FramePacer).
+    void runSteps(const FrameSteps& steps, std::int64_t turnStart);
 
     std::shared_ptr<const Clock> clock_;
     FramePacer pacer_{30};
     bool running_ = false;
     bool exitNotified_ = false;
     int exitCode_ = 0;
+    // Counts quit() calls, so a turn sees one asked for during its steps even when the loop was not
+    // running (tests drive update() alone).
+    std::int64_t quitRequests_ = 0;
 };
 
 }  // namespace core::app

@@ -32,4 +32,9 @@ FrameSteps FramePacer::takeDueSteps(std::int64_t now) {
     return steps;
 }
 
+void FramePacer::startAfresh(std::int64_t now) {
+    reached_ = now;
+    next_ = reached_ + frameTime_;
+}
+
 }  // namespace core::app

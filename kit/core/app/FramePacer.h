@@ -30,10 +30,15 @@ struct FrameSteps {
 // schedule begins again from that turn, so the time lost (a machine that stopped the process, a
 // program whose own steps outlast the frame time) is let go: the program goes on from where it was,
 // passing nothing over, and no turn runs a long burst of steps.
+//
+// Steps are cheap only while the program's are: the loop stops a turn's steps once they have taken
+// STEPPING_MILLISECONDS of the clock and starts afresh (startAfresh), so steps that outlast the frame
+// time cannot pile up owed frames into ever longer turns that leave input and drawing waiting.
 class FramePacer {
 public:
     static constexpr std::int64_t CATCH_UP_MILLISECONDS = 1000;
     static constexpr std::int64_t MAXIMUM_STEPS = 128;
+    static constexpr std::int64_t STEPPING_MILLISECONDS = 250;
 
     explicit FramePacer(double frameRate) { setFrameRate(frameRate); }
 
@@ -49,6 +54,8 @@ public:
     // Takes the frames due at `now` (see above): one step of 0 ms for the first frame, then one step
     // of one frame time for each frame owed, or a single one when the loop starts afresh.
     FrameSteps takeDueSteps(std::int64_t now);
+    // Lets the steps still owed go: the next frame is due one frame time after `now`.
+    void startAfresh(std::int64_t now);
 
 private:
     std::int64_t frameTime_ = 33;

@@ -5,8 +5,10 @@
 namespace core::media {
 
 DecodedSoundBudget& DecodedSoundBudget::process() {
-    static DecodedSoundBudget budget(PROCESS_SAMPLES);
-    return budget;
+    // Never destroyed: decoded sounds still held by work queued at the process's end give their share
+    // back after static objects are gone.
+    static DecodedSoundBudget* const budget = new DecodedSoundBudget(PROCESS_SAMPLES);
+    return *budget;
 }
 
 std::size_t DecodedSoundBudget::held() const {

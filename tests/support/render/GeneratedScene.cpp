@@ -402,8 +402,8 @@ GeneratedScene::GeneratedScene(unsigned seed) {
 
 GeneratedScene::~GeneratedScene() = default;
 
-void GeneratedScene::leaveOut(Part part) {
-    if (part == Part::Pictures) {
+void GeneratedScene::leaveOut(Feature feature) {
+    if (feature == Feature::Pictures) {
         for (const auto& pixels : allPixels_)
             pixels->fillRect({0, 0, double(pixels->width()), double(pixels->height())}, 0xFF6080A0);
         flatPictures_ = true;
@@ -412,32 +412,32 @@ void GeneratedScene::leaveOut(Part part) {
         DisplayObject& object = *actor->object;
         const bool text = dynamic_cast<text::TextField*>(&object) || dynamic_cast<text::StaticText*>(&object);
         const bool masking = actor->servesAsMask || object.mask();
-        if ((part == Part::Texts && text) || (part == Part::Masks && masking)) {
+        if ((feature == Feature::Texts && text) || (feature == Feature::Masks && masking)) {
             actor->present = Schedule{0, 0, false};
             if (actor->parent && object.parent()) actor->parent->removeChild(actor->object);
         }
-        if (part == Part::Filters) actor->filterSets = {{}};
-        if (part == Part::BlendModes) object.setBlendMode(display::BlendMode::Normal);
+        if (feature == Feature::Filters) actor->filterSets = {{}};
+        if (feature == Feature::BlendModes) object.setBlendMode(display::BlendMode::Normal);
     }
 }
 
-std::vector<GeneratedScene::Part> GeneratedScene::partsNamed(const std::string& names) {
-    static const std::array<std::pair<const char*, Part>, 5> NAMES{{{"pictures", Part::Pictures},
-                                                                    {"texts", Part::Texts},
-                                                                    {"masks", Part::Masks},
-                                                                    {"filters", Part::Filters},
-                                                                    {"blendmodes", Part::BlendModes}}};
-    std::vector<Part> parts;
+std::vector<GeneratedScene::Feature> GeneratedScene::featuresNamed(const std::string& names) {
+    static const std::array<std::pair<const char*, Feature>, 5> NAMES{{{"pictures", Feature::Pictures},
+                                                                    {"texts", Feature::Texts},
+                                                                    {"masks", Feature::Masks},
+                                                                    {"filters", Feature::Filters},
+                                                                    {"blendmodes", Feature::BlendModes}}};
+    std::vector<Feature> features;
     std::size_t start = 0;
     while (start < names.size()) {
         const std::size_t end = std::min(names.find(',', start), names.size());
         const std::string name = names.substr(start, end - start);
         const auto found = std::find_if(NAMES.begin(), NAMES.end(), [&](const auto& entry) { return name == entry.first; });
-        if (found == NAMES.end()) throw std::invalid_argument("No part of a generated scene is called \"" + name + "\"");
-        parts.push_back(found->second);
+        if (found == NAMES.end()) throw std::invalid_argument("No feature of a generated scene is called \"" + name + "\"");
+        features.push_back(found->second);
         start = end + 1;
     }
-    return parts;
+    return features;
 }
 
 namespace {

@@ -41,17 +41,17 @@ public:
     // Sets every object to what the scene shows at `frame` (0 ≤ frame < frameCount()).
     void showFrame(int frame);
 
-    // What can be left out of a scene, before its first frame, to find which part of it a fault needs;
+    // What can be left out of a scene, before its first frame, to find which feature of it a fault needs;
     // all else stays as the seed made it.
-    enum class Part { Pictures, Texts, Masks, Filters, BlendModes };
+    enum class Feature { Pictures, Texts, Masks, Filters, BlendModes };
     // Pictures become one flat colour (a texel off shows no more); texts, and masks with what they
     // clip, are taken away; filters and blend modes are dropped.
-    void leaveOut(Part part);
+    void leaveOut(Feature feature);
     // Every object made, one a line, indented by depth: its kind, place, motion, colours, filters,
     // blend mode, mask and schedules, for finding which object a differing frame shows.
     std::string description() const;
-    // The parts named in a list such as "pictures,masks"; raises on a name it does not know.
-    static std::vector<Part> partsNamed(const std::string& names);
+    // The features named in a list such as "pictures,masks"; raises on a name it does not know.
+    static std::vector<Feature> featuresNamed(const std::string& names);
 
     struct Actor;
 
