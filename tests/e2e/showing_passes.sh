@@ -4,15 +4,7 @@
 # so every pass pausing at "stop", ending at the frame before the last with the last "loop" frame seen,
 # and showing the finish picture tells that the play-head passed none of those frames over.
 source "$(dirname "$0")/support.sh"
-content="$(cd "$(dirname "$0")/../../content" && pwd)"
-[[ -f "$content/lib/merrowin.zip" ]] || e2e_fail "no shipped content in $content"
-e2e_start_xvfb
-
-out="$E2E_WORK/merrowin.out"
-cd "$content"
-e2e_run merrowin
-e2e_wait_line "$out" "Source/Main:198: [SecneLoading_ok]" 20
-window=$(e2e_wait_window Merrowin)
+e2e_start_showing
 for pass in 1 2 3; do
   e2e_play_showing_pass "$out" "$window" "$pass"
 done

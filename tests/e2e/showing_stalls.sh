@@ -5,16 +5,8 @@
 # pass still pauses at "stop", still ends and shows the finish picture (e2e_play_showing_pass checks
 # the trace lines of each).
 source "$(dirname "$0")/support.sh"
-content="$(cd "$(dirname "$0")/../../content" && pwd)"
-[[ -f "$content/lib/merrowin.zip" ]] || e2e_fail "no shipped content in $content"
-e2e_start_xvfb
-
-out="$E2E_WORK/merrowin.out"
-cd "$content"
-e2e_run merrowin
+e2e_start_showing
 player=$E2E_PID
-e2e_wait_line "$out" "Source/Main:198: [SecneLoading_ok]" 20
-window=$(e2e_wait_window Merrowin)
 
 # Frame 180 is due 179 frame steps of 33 ms after the click that starts a pass (5.87-5.91 s after its
 # "[SecneMovieStart]"); frame 719 is 536 steps after the third click at the pause, whose music script

@@ -146,6 +146,20 @@ e2e_wait_exit() {
 
 # The shipped showing (content/) played through by clicks, checked on the player's trace lines.
 
+# e2e_start_showing: starts the player on the shipped showing in a private X server, in content/ as
+# its working folder, and waits for its start button. Sets `out` (its standard output) and `window`.
+e2e_start_showing() {
+  local content
+  content="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../content" && pwd)"
+  [[ -f "$content/lib/merrowin.zip" ]] || e2e_fail "no shipped content in $content"
+  e2e_start_xvfb
+  out="$E2E_WORK/merrowin.out"
+  cd "$content"
+  e2e_run merrowin
+  e2e_wait_line "$out" "Source/Main:198: [SecneLoading_ok]" 20
+  window=$(e2e_wait_window Merrowin)
+}
+
 # e2e_showing_pass_lines OUT PASS: the trace lines of the scene controller and the finish picture in
 # pass number PASS (from 1) of the showing: from its "[SecneMovieStart]" up to the next one.
 e2e_showing_pass_lines() {
