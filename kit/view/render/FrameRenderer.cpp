@@ -111,9 +111,18 @@ void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& s
     };
     const FramePixels frame{data, stride};
     if (pieces.size() > 1 && threads_) {
-        // The apron of a band is the last row of the band above, which another thread may be drawing.
-        prepareRunnerFrames(runners);
+        // A band whose apron is the last row of another band, which another thread may be drawing, is
+        // drawn into the runner's own frame image and copied into the frame; the others into the frame.
+        std::vector<char> apronShared(pieces.size());
+        for (std::size_t index = 0; index < pieces.size(); ++index)
+            apronShared[index] = apronInAnotherPart(pieces, index);
+        if (std::ranges::find(apronShared, char{1}) != apronShared.end()) prepareRunnerFrames(runners);
         threads_->run(pieces.size(), [&](std::size_t runner, std::size_t index) {
+            if (!apronShared[index]) {
+                const KeptApron kept(frame, pieces[index]);
+                drawPiece(runner, index, frame);
+                return;
+            }
             cairo_surface_t* image = runnerFrames_[runner].get();
             const FramePixels own{cairo_image_surface_get_data(image), cairo_image_surface_get_stride(image)};
             drawPiece(runner, index, own);

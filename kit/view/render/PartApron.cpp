@@ -32,6 +32,16 @@ KeptApron::~KeptApron() {
     std::memcpy(rowStart(frame_, apron_, apron_.y), pixels_.data(), pixels_.size());
 }
 
+bool apronInAnotherPart(std::span<const PixelRectangle> parts, std::size_t index) {
+    const PixelRectangle& part = parts[index];
+    const PixelRectangle apron = intersection(withApron(part), {part.x, part.y - 1, part.width, 1});
+    if (isEmpty(apron)) return false;
+    for (std::size_t other = 0; other < parts.size(); ++other) {
+        if (other != index && intersects(apron, parts[other])) return true;
+    }
+    return false;
+}
+
 void copyPart(FramePixels from, FramePixels to, const PixelRectangle& part) {
     if (isEmpty(part)) return;
     const auto rowBytes = static_cast<std::size_t>(part.width) * BYTES_PER_PIXEL;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "kit/view/render/PixelRectangle.h"
@@ -36,6 +38,9 @@ private:
     PixelRectangle apron_;
     std::vector<unsigned char> pixels_;
 };
+
+// Whether the apron of parts[index] lies in another of the parts, which another thread may be drawing.
+bool apronInAnotherPart(std::span<const PixelRectangle> parts, std::size_t index);
 
 // Copies the pixels of a part (of two frames of one size and stride) from one to the other.
 void copyPart(FramePixels from, FramePixels to, const PixelRectangle& part);
