@@ -70,8 +70,9 @@ void copyPixels(cairo_t* context, cairo_surface_t* below, const geom::Rectangle&
 }
 
 // The rows of a layer's region that its drawn part spans, all across the region. Cairo cuts an outline
-// to the clip before it rasterizes it: a cut across the rows leaves every pixel inside as it is, but a
-// cut down the columns moves the antialiasing of edges that cross it, by up to 16 levels and tens of
+// to the clip before it rasterizes it: a cut across the rows leaves every pixel inside as it is, save the
+// first row (so the frame renderer gives each part with the row above it, PartApron.h); a cut down the
+// columns moves the antialiasing of edges that cross it, by up to 16 levels and tens of
 // pixels away (more once filters amplify it), so the layer's pixels would depend on where the part falls.
 geom::Rectangle drawnRows(const geom::Rectangle& region, const geom::Rectangle& drawn) {
     if (drawn.isEmpty()) return drawn;

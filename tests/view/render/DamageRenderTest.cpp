@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "kit/view/display/Bitmap.h"
@@ -233,6 +234,57 @@ TEST_P(DamageRenderTest, FramesDrawnInPartsMatchWholeFreshFrames) {
 INSTANTIATE_TEST_SUITE_P(Threads, DamageRenderTest,
                          ::testing::Values(Drawing{"OneThread", {1, 0}}, Drawing{"FourBands", {4, 0}}),
                          [](const auto& parameter) { return std::string(parameter.param.name); });
+
+// The notch of a star whose corner lies 8/256 of a pixel below the row where the lower of two bands
+// starts (a frame of 176 rows in two bands is cut at row 88): cairo's rasterizer, starting at a row
+// where such a corner lies, filled all of that row's notch pixel. Drawn on the frame, in a layer (a
+// blend mode) and under a mask, two bands give the frame drawn whole.
+TEST(DamageTest, ACornerJustBelowWhereABandStartsIsDrawnAsInAWholeFrame) {
+    const auto notchedStar = [](display::Graphics& graphics) {
+        graphics.beginFill(0x6080A0);
+        graphics.moveTo(190.65056360116282, 87.11564889580588);
+        graphics.lineTo(191.26813835171492, 90.82896816686545);
+        graphics.lineTo(188.75, 88.03125);
+        graphics.lineTo(186.23186164828508, 90.82896816686545);
+        graphics.lineTo(190.26684597562866, 85.40118893673777);
+        graphics.endFill();
+    };
+    const struct {
+        const char* name;
+        std::function<void(display::Sprite&, const std::shared_ptr<display::Shape>&)> place;
+    } placings[] = {
+        {"on the frame", [](display::Sprite& root, const auto& star) { root.addChild(star); }},
+        {"in a layer",
+         [](display::Sprite& root, const auto& star) {
+             star->setBlendMode(display::BlendMode::Multiply);
+             root.addChild(star);
+         }},
+        {"under a mask",
+         [](display::Sprite& root, const auto& star) {
+             auto mask = shapeAt(0, 0, [](display::Graphics& graphics) {
+                 graphics.beginFill(0);
+                 graphics.drawRect(150, 60, 80, 60);
+             });
+             root.addChild(mask);
+             star->setMask(mask);
+             root.addChild(star);
+         }},
+    };
+    const FrameSetup setup{240, 176, 0xFFF4F0E6, {}};
+    for (const auto& placing : placings) {
+        SCOPED_TRACE(placing.name);
+        auto root = display::Sprite::create();
+        placing.place(*root, shapeAt(0, 0, notchedStar));
+        FrameRenderer banded(FrameThreading{2, 0});
+        banded.render(*root, setup);
+        FrameRenderer whole(FrameThreading{1, 0});
+        whole.render(*root, setup);
+        const testing::ComparisonResult result =
+            testing::compareImages(banded.surface(), whole.surface(), CLIPPED_EDGE_TOLERANCE, "");
+        EXPECT_EQ(result.pixelsOverTolerance, 0)
+            << "up to " << result.largestDifference << " levels at (" << result.worstX << ", " << result.worstY << ")";
+    }
+}
 
 TEST(DamageTest, AChangeDamagesOnlyWhereTheObjectWasAndIs) {
     auto root = display::Sprite::create();
