@@ -29,8 +29,8 @@ struct DrawingSpans {
     double scaledThickness = 0;    // summed over stroke edges
     double unscaledThickness = 0;  // summed over stroke edges
 
-    // The edges the rasterizer steps, and how many frame rows they cross in all under the matrix's
-    // (b, d) column.
+    // The edges the rasterizer steps, and how many frame rows they cross in all under a matrix whose
+    // rows come out as b * x + d * y.
     std::int64_t edges() const { return fills.edges + 2 * strokes.edges; }
     double rowsUnder(double b, double d) const;
 };
