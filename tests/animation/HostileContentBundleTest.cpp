@@ -44,30 +44,46 @@ DrawnBundle draw(const BundleBuilder& bundle) {
     return test_support::drawFirstFrame(bundle, STAGE_WIDTH, STAGE_HEIGHT);
 }
 
-// A glyph of about a hundred outline commands: a 16 pixel square at a 20 pixel font, its top and
-// bottom edges cut into many short lines.
-ShapeCommands manyCommandGlyph() {
-    constexpr int SIDE = 16384;
-    constexpr int STEPS = 48;
+// Glyph outlines are drawn at a 20 pixel font, where 16,384 units make 16 pixels.
+constexpr int GLYPH_UNITS_PER_PIXEL = 1024;
+constexpr int GLYPH_SIDE = 16 * GLYPH_UNITS_PER_PIXEL;
+constexpr int GLYPH_EDGES = 100;
+
+// A flat glyph of about a hundred outline commands: a 16 pixel square, its top and bottom edges cut
+// into many short lines.
+ShapeCommands flatGlyph() {
+    constexpr int STEPS = GLYPH_EDGES / 2 - 2;
     ShapeCommands outline;
     outline.beginFill(0).moveTo(0, 0);
-    for (int step = 1; step <= STEPS; ++step) outline.lineTo(SIDE * step / STEPS, 0);
-    for (int step = STEPS; step >= 0; --step) outline.lineTo(SIDE * step / STEPS, -SIDE);
+    for (int step = 1; step <= STEPS; ++step) outline.lineTo(GLYPH_SIDE * step / STEPS, 0);
+    for (int step = STEPS; step >= 0; --step) outline.lineTo(GLYPH_SIDE * step / STEPS, -GLYPH_SIDE);
     return outline.lineTo(0, 0).endFill();
 }
 
-// `copies` copies of a static text of twelve such glyphs (over 1,200 commands) at (0, 0).
-BundleBuilder copiesOfALargeText(int copies) {
+// A comb of as many commands, 16 pixels wide and 400 high: every edge runs from bottom to top or back.
+constexpr int COMB_HEIGHT = 400;
+ShapeCommands combGlyph() {
+    ShapeCommands outline;
+    outline.beginFill(0).moveTo(0, 0);
+    for (int edge = 1; edge <= GLYPH_EDGES; ++edge) {
+        outline.lineTo(GLYPH_SIDE * edge / GLYPH_EDGES, edge % 2 == 1 ? -COMB_HEIGHT * GLYPH_UNITS_PER_PIXEL : 0);
+    }
+    return outline.lineTo(0, 0).endFill();
+}
+
+// `copies` copies of a static text of twelve `glyph`s (over 1,200 commands), standing on the line
+// `baseline` pixels down.
+BundleBuilder copiesOfALargeText(int copies, const ShapeCommands& glyph, int baseline) {
     constexpr int FONT_ID = 1;
     constexpr int TEXT_ID = 2;
     FontData font;
     font.id = FONT_ID;
-    font.glyph(U'A', manyCommandGlyph());
+    font.glyph(U'A', glyph);
     TextRecordData run;
     run.fontId = FONT_ID;
     run.color = static_cast<std::int32_t>(BLUE);
     run.fontHeight = 400;
-    run.offset = {0, test_support::twips(20)};
+    run.offset = {0, test_support::twips(baseline)};
     run.glyphs.assign(12, 0);
     run.advances.assign(12, test_support::twips(20));
 
@@ -82,9 +98,17 @@ BundleBuilder copiesOfALargeText(int copies) {
     return bundle;
 }
 
+BundleBuilder copiesOfAFlatText(int copies) {
+    return copiesOfALargeText(copies, flatGlyph(), 20);
+}
+
+BundleBuilder copiesOfAComb(int copies) {
+    return copiesOfALargeText(copies, combGlyph(), COMB_HEIGHT);
+}
+
 TEST(HostileContentBundle, TenThousandCopiesOfALargeStaticTextShareOneDrawing) {
     constexpr int COPIES = 10'000;
-    const DrawnBundle drawn = draw(copiesOfALargeText(COPIES));
+    const DrawnBundle drawn = draw(copiesOfAFlatText(COPIES));
     ASSERT_EQ(drawn.clip->numChildren(), COPIES);
     const auto first = std::dynamic_pointer_cast<view::text::StaticText>(drawn.clip->getChildAt(0));
     ASSERT_NE(first, nullptr);
@@ -98,25 +122,29 @@ TEST(HostileContentBundle, TenThousandCopiesOfALargeStaticTextShareOneDrawing) {
     EXPECT_EQ(pixelAt(drawn.frame, 8, 30), WHITE);
 }
 
-// A thousand copies of a text of 1,200 commands once took 20 seconds a frame. Past the budget the
-// copies left are not drawn, with one warning, in this frame and the next.
+// A thousand copies of a text of 1,200 edges, each edge crossing every row of the frame, once took 42
+// seconds a frame. Past the budget the copies left are not drawn, with one warning, in this frame and
+// the next; a thousand copies of a text as large whose edges lie flat draw whole in a fraction of that.
 TEST(HostileContentBundle, DrawingWorkPastTheBudgetIsLeftOutWithOneWarning) {
     const std::string warning =
         "[view.render.CairoRenderer] WARNING: The drawings of this frame pass the budget of 16777216 units of "
         "drawing work; those past it are not drawn\n";
     struct Case {
         const char* name;
+        BundleBuilder bundle;
         int copies;
         std::string log;
+        bool reachesBelowTheFlatText;
     };
     const std::vector<Case> cases{
-        {"a hundred copies", 100, ""},
-        {"a thousand copies", 1000, warning},
-        {"ten thousand copies", 10'000, warning},
+        {"a hundred combs", copiesOfAComb(100), 100, "", true},
+        {"a thousand combs", copiesOfAComb(1000), 1000, warning, true},
+        {"a thousand flat texts", copiesOfAFlatText(1000), 1000, "", false},
+        {"ten thousand flat texts", copiesOfAFlatText(10'000), 10'000, warning, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const DrawnBundle drawn = draw(copiesOfALargeText(test.copies));
+        const DrawnBundle drawn = draw(test.bundle);
         EXPECT_EQ(drawn.log, test.log);
         const view::render::DrawingBudget& budget = drawn.renderer->frameRenderer().drawingBudget();
         const std::int64_t copyWork = budget.work() / test.copies;
@@ -126,15 +154,16 @@ TEST(HostileContentBundle, DrawingWorkPastTheBudgetIsLeftOutWithOneWarning) {
             const bool isDrawn = budget.draws(*drawn.clip->getChildAt(copy));
             EXPECT_EQ(isDrawn, (copy + 1) * copyWork <= budget.budget()) << "copy " << copy;
         }
-        EXPECT_EQ(pixelAt(drawn.frame, 8, 12), BLUE);
-        EXPECT_EQ(pixelAt(drawn.frame, 8, 30), WHITE);
+        // The copies drawn are there: the comb's teeth are finer than a pixel, and show in blue shades.
+        EXPECT_NE(pixelAt(drawn.frame, 8, 12), WHITE);
+        EXPECT_EQ(pixelAt(drawn.frame, 8, 30) != WHITE, test.reachesBelowTheFlatText);
 
         // The next frame stops at the same copy, and says nothing more.
         drawn.clip->getChildAt(0)->setX(1);
         ::testing::internal::CaptureStdout();
         drawn.renderer->render(1);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(pixelAt(drawn.frame, 8, 12), BLUE);
+        EXPECT_NE(pixelAt(drawn.frame, 8, 12), WHITE);
         EXPECT_EQ(budget.draws(*drawn.clip->getChildAt(test.copies - 1)), test.copies * copyWork <= budget.budget());
     }
 }

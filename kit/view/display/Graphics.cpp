@@ -142,8 +142,17 @@ std::uint64_t Graphics::bitmapFillChangeCount() const {
 }
 
 const GraphicsDrawing& Graphics::drawing() const {
-    Recording& recording = *recording_;
-    const std::lock_guard lock(recording.drawingLock);
+    const std::lock_guard lock(recording_->drawingLock);
+    return madeDrawing(*recording_);
+}
+
+const DrawingSpans& Graphics::spans() const {
+    const std::lock_guard lock(recording_->drawingLock);
+    madeDrawing(*recording_);
+    return recording_->spans;
+}
+
+const GraphicsDrawing& Graphics::madeDrawing(Recording& recording) {
     if (recording.drawing) return *recording.drawing;
     GraphicsDrawingBuilder builder;
     for (const Command& command : recording.commands) {
@@ -158,6 +167,7 @@ const GraphicsDrawing& Graphics::drawing() const {
                    command);
     }
     recording.drawing = builder.finish();
+    recording.spans = spansOf(*recording.drawing);
     return *recording.drawing;
 }
 

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "kit/view/display/DrawingSpans.h"
 #include "kit/view/display/GraphicsDrawing.h"
 #include "kit/view/display/GraphicsStyles.h"
 #include "kit/view/geom/Matrix.h"
@@ -93,6 +94,8 @@ public:
 
     // The drawing as fill and stroke items, ready to paint; rebuilt after each change.
     const GraphicsDrawing& drawing() const;
+    // How far the drawing's edges run, made with the drawing.
+    const DrawingSpans& spans() const;
 
     // The bounds of fills and strokes (strokes grown by half their thickness); empty when nothing is drawn.
     geom::Rectangle bounds() const;
@@ -109,14 +112,19 @@ public:
 
 private:
     // The commands and what is made of them, shared by copies. Only a drawing that holds the
-    // recording alone changes it; the drawing is made once, under the lock, by whichever holder asks first.
+    // recording alone changes it; the drawing and its spans are made once, under the lock, by whichever
+    // holder asks first.
     struct Recording {
         std::vector<Command> commands;
         // The bitmap data of the bitmap fills among the commands.
         std::vector<std::shared_ptr<BitmapData>> bitmapFills;
         std::mutex drawingLock;
         std::optional<GraphicsDrawing> drawing;
+        DrawingSpans spans;
     };
+
+    // The recording's drawing, made first if it is not yet; called under its lock.
+    static const GraphicsDrawing& madeDrawing(Recording& recording);
 
     // The recording, first made this drawing's own when it is shared.
     Recording& ownRecording();

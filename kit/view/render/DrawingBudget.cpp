@@ -1,7 +1,9 @@
 #include "kit/view/render/DrawingBudget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "kit/view/display/Bitmap.h"
@@ -31,17 +33,28 @@ public:
     }
 
 private:
-    // Work of drawing `commands` over `painted` (frame pixels).
-    std::int64_t drawingWork(std::int64_t commands, const PixelRectangle& painted) const {
+    // Work of drawing `commands` over `painted` (frame pixels), their edges crossing `rows` frame rows
+    // in all; no edge crosses more rows than the drawing shows.
+    std::int64_t drawingWork(std::int64_t commands, std::int64_t edges, double rows,
+                             const PixelRectangle& painted) const {
         const PixelRectangle shown = intersection(painted, frame_);
-        const std::int64_t rows = isEmpty(shown) ? 0 : shown.height;
-        return commands * (1 + rows) + area(shown) / PIXELS_PER_UNIT;
+        if (isEmpty(shown)) return commands;
+        const double mostRows = double(edges) * double(shown.height);
+        const std::int64_t crossed = rows < mostRows ? std::int64_t(std::ceil(rows)) : std::int64_t(mostRows);
+        return commands + crossed + area(shown) / PIXELS_PER_UNIT;
+    }
+
+    // Work of drawing `commands` whose edges each span the whole of `painted`.
+    std::int64_t drawingWork(std::int64_t commands, const PixelRectangle& painted) const {
+        return drawingWork(commands, commands, std::numeric_limits<double>::infinity(), painted);
     }
 
     std::int64_t ownWork(const display::DisplayObject& object, const geom::Matrix& matrix) const {
         std::int64_t work = 0;
         if (const display::Graphics* graphics = object.contentGraphics(); graphics && !graphics->isEmpty()) {
-            work += drawingWork(std::int64_t(graphics->commands().size()), paintedPixels(*graphics, matrix));
+            const display::DrawingSpans& spans = graphics->spans();
+            work += drawingWork(std::int64_t(graphics->commands().size()), spans.edges(),
+                                spans.rowsUnder(matrix.b, matrix.d), paintedPixels(*graphics, matrix));
         }
         if (const auto* bitmap = dynamic_cast<const display::Bitmap*>(&object); bitmap && bitmap->bitmapData()) {
             const display::BitmapData& data = *bitmap->bitmapData();

@@ -9,12 +9,13 @@
 namespace view::render {
 
 // What the drawings of one frame may cost. Work is estimated from what is drawn, the same whatever
-// part of the frame is drawn: for each shown object's own drawing, its commands (a text field's
-// characters) times one more than the frame rows it spans, since the rasterizer steps each edge over
-// every row it crosses, and a sixteenth of the frame pixels it covers; a mask's shape counts once for
-// every object it clips.
+// part of the frame is drawn, the way the rasterizer spends it: a vector drawing costs its commands, the
+// frame rows its edges cross (each edge its own rows under the object's matrix, from the drawing's
+// spans, and none more than the rows the drawing shows), and a sixteenth of the frame pixels it covers;
+// a text field, whose glyphs are not known here, its characters times one more than the rows its box
+// shows; a mask's shape counts once for every object it clips.
 // A frame may spend this much for each of its pixels, and never less than `leastWork`: the shipped
-// movie's heaviest frame spends a thirtieth of that at its design size and at 1920 x 1440.
+// movie's heaviest frame spends a small part of that at its design size and at 1920 x 1440.
 struct DrawingLimits {
     std::int64_t workPerPixel = 32;
     std::int64_t leastWork = std::int64_t{1} << 24;

@@ -2,6 +2,7 @@
 // left out, at the same object whether the frame is drawn whole, in bands or only where it changed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,53 @@ TEST(DrawingBudgetTest, AFramePastTheBudgetStopsAtTheSameObjectWholeInBandsAndAf
         EXPECT_EQ(comparison.pixelsOverTolerance, 0);
     }
     EXPECT_TRUE(whole.drawingBudget().fits());
+}
+
+// A comb of 100 edges, 100 pixels wide and 200 high, every edge running from bottom to top or back.
+constexpr int COMB_EDGES = 100;
+constexpr int COMB_HEIGHT = 200;
+void drawComb(display::Graphics& graphics) {
+    graphics.moveTo(0, COMB_HEIGHT);
+    for (int edge = 1; edge <= COMB_EDGES; ++edge) graphics.lineTo(edge, edge % 2 == 1 ? 0 : COMB_HEIGHT);
+}
+
+// The rasterizer steps each edge over the rows it crosses: the estimate follows each edge's own rows
+// under the object's matrix, and no edge is counted past the rows the drawing shows.
+TEST(DrawingBudgetTest, EachEdgeCostsTheFrameRowsItCrosses) {
+    constexpr std::int64_t UPRIGHT_ROWS = COMB_EDGES * COMB_HEIGHT;
+    struct Case {
+        const char* name;
+        geom::Matrix matrix;
+        std::function<void(display::Graphics&)> style;
+        std::int64_t least;
+        std::int64_t most;
+    };
+    const auto fill = [](display::Graphics& graphics) { graphics.beginFill(0x2040C0, 1); };
+    const auto hairline = [](display::Graphics& graphics) { graphics.lineStyle(display::LineStyle{}); };
+    const auto thickLine = [](display::Graphics& graphics) { graphics.lineStyle(display::LineStyle{40}); };
+    const std::vector<Case> cases{
+        {"upright", geom::Matrix{}, fill, UPRIGHT_ROWS, UPRIGHT_ROWS * 11 / 10},
+        {"on its side", geom::Matrix{0, 1, -1, 0, 300, 0}, fill, 0, UPRIGHT_ROWS / 10},
+        {"at a tenth of its size", geom::Matrix{0.1, 0, 0, 0.1, 0, 0}, fill, UPRIGHT_ROWS / 10, UPRIGHT_ROWS / 5},
+        {"a quarter of it in the frame", geom::Matrix{1, 0, 0, 1, 0, -150}, fill, UPRIGHT_ROWS / 4,
+         UPRIGHT_ROWS * 3 / 10},
+        {"stroked, on both sides of its path", geom::Matrix{}, hairline, 2 * UPRIGHT_ROWS, 3 * UPRIGHT_ROWS},
+        {"stroked thick on its side", geom::Matrix{0, 1, -1, 0, 300, 0}, thickLine, 40 * COMB_EDGES,
+         UPRIGHT_ROWS * 2 / 5},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto root = display::Sprite::create();
+        const auto comb = shapeAt(0, 0, [&](display::Graphics& graphics) {
+            test.style(graphics);
+            drawComb(graphics);
+        });
+        comb->setMatrix(test.matrix);
+        root->addChild(comb);
+        const std::int64_t work = DrawingBudget::workOf(*root, setup());
+        EXPECT_GE(work, test.least);
+        EXPECT_LE(work, test.most);
+    }
 }
 
 }  // namespace
