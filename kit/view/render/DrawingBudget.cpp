@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 #include "kit/view/display/Bitmap.h"
@@ -79,7 +80,8 @@ private:
     void object(const display::DisplayObject& shown, const geom::Matrix& outer) {
         if (stopped_ || !shown.visible() || shown.isMask()) return;
         const geom::Matrix matrix = shown.matrix().concatenated(outer);
-        if (const auto mask = shown.mask()) {
+        // The renderer makes a mask's coverage once a frame, however many objects it clips.
+        if (const auto mask = shown.mask(); mask && countedMasks_.insert(mask.get()).second) {
             work_ += maskWork(*mask, mask->matrix().concatenated(mask->lastOwnersMatrix().concatenated(root_)));
         }
         work_ += ownWork(shown, matrix);
@@ -95,6 +97,7 @@ private:
     Visit visit_;
     std::int64_t work_ = 0;
     bool stopped_ = false;
+    std::unordered_set<const display::DisplayObject*> countedMasks_;
 };
 
 }  // namespace

@@ -55,6 +55,21 @@ int squaresDrawn(cairo_surface_t* frame) {
     return drawn;
 }
 
+// A mask shared by many objects is drawn once a frame, so it is counted once.
+TEST(DrawingBudgetTest, AMaskSharedByManyObjectsCountsOnce) {
+    const auto root = gridOfSquares();
+    const std::int64_t unmasked = DrawingBudget::workOf(*root, setup());
+    auto circle = shapeAt(0, 0, [](display::Graphics& graphics) {
+        graphics.beginFill(0, 1);
+        graphics.drawCircle(200, 150, 140);
+        graphics.endFill();
+    });
+    const std::int64_t circleWork = DrawingBudget::workOf(*circle, setup());
+    root->addChild(circle);
+    for (int index = 0; index < COLUMNS * ROWS; ++index) root->getChildAt(index)->setMask(circle);
+    EXPECT_EQ(DrawingBudget::workOf(*root, setup()), unmasked + circleWork);
+}
+
 TEST(DrawingBudgetTest, AFramePastTheBudgetStopsAtTheSameObjectWholeInBandsAndAfterChanges) {
     const auto root = gridOfSquares();
     const std::int64_t squareWork = DrawingBudget::workOf(*root, setup()) / (COLUMNS * ROWS);

@@ -27,11 +27,11 @@ using testing::GeneratedScene;
 // compared with the same frame drawn whole by a renderer that never drew before. Each seed can be
 // played alone: MERROWIN_SCENE_SEED=<seed>; MERROWIN_SCENE_SEEDS=<count> plays seeds 1 to count (from
 // MERROWIN_SCENE_FIRST_SEED on, when set); MERROWIN_SCENE_WITHOUT=pictures,texts,masks,filters,blendmodes
-// (any of them) plays the scenes without those parts, to narrow down what a fault needs;
+// (any of them) plays the scenes without those features, to narrow down what a fault needs;
 // MERROWIN_SCENE_DESCRIBE=1 lists each scene's objects. The suite plays fewer seeds in a build without NDEBUG (the
 // sanitizer build), whose drawing is many times slower.
 #ifdef NDEBUG
-constexpr unsigned SUITE_SEEDS = 64;
+constexpr unsigned SUITE_SEEDS = 200;
 #else
 constexpr unsigned SUITE_SEEDS = 4;
 #endif
@@ -221,7 +221,7 @@ int playSeed(unsigned seed) {
 }
 
 // The seeds are dealt to a few test cases, which ctest runs side by side.
-constexpr unsigned SHARDS = 4;
+constexpr unsigned SHARDS = 8;
 
 class SceneDifferentialTest : public ::testing::TestWithParam<unsigned> {};
 
