@@ -100,30 +100,58 @@ void FrameRenderer::draw(const display::DisplayObject& root, const FrameSetup& s
     const LayerKeeping keeping = drawingBudget_.fits() ? keeping_ : LayerKeeping::Off;
     // Each runner adds up the layer statistics of the parts it draws.
     std::vector<CairoRenderer::LayerStatistics> runnerStatistics(runners);
-    // Each part is drawn on the frame with its apron (PartApron.h), whose pixels are put back after.
-    const FramePixels frame{data, stride};
-    const auto drawPiece = [&](std::size_t runner, std::size_t index) {
-        const KeptApron kept(frame, pieces[index]);
+    // Each part is drawn with its apron (PartApron.h), into the frame or a frame image of the runner's.
+    const auto drawPiece = [&](std::size_t runner, std::size_t index, FramePixels target) {
         CairoRenderer& renderer = *renderers_[runner];
         const PixelRectangle drawn = withApron(pieces[index]);
-        renderer.drawInto(data, width, height, stride, drawn);
+        renderer.drawInto(target.data, width, height, stride, drawn);
         RegionCulling culling(tracker_.drawn(), drawn);
         DisplayListWalker(renderer, &culling, keeping, drawingBudget_).renderFrame(root, setup);
         runnerStatistics[runner] += renderer.layerStatistics();
     };
+    const FramePixels frame{data, stride};
     if (pieces.size() > 1 && threads_) {
-        // A band's apron is the last row of the band above: the two are drawn in different rounds.
-        for (const std::vector<std::size_t>& round : apronRounds(pieces)) {
-            threads_->run(round.size(), [&](std::size_t runner, std::size_t index) { drawPiece(runner, round[index]); });
-        }
+        // A band whose apron is the last row of another band, which another thread may be drawing, is
+        // drawn into the runner's own frame image and copied into the frame; the others into the frame.
+        std::vector<char> apronShared(pieces.size());
+        for (std::size_t index = 0; index < pieces.size(); ++index)
+            apronShared[index] = apronInAnotherPart(pieces, index);
+        if (std::ranges::find(apronShared, char{1}) != apronShared.end()) prepareRunnerFrames(runners);
+        threads_->run(pieces.size(), [&](std::size_t runner, std::size_t index) {
+            if (!apronShared[index]) {
+                const KeptApron kept(frame, pieces[index]);
+                drawPiece(runner, index, frame);
+                return;
+            }
+            cairo_surface_t* image = runnerFrames_[runner].get();
+            const FramePixels own{cairo_image_surface_get_data(image), cairo_image_surface_get_stride(image)};
+            drawPiece(runner, index, own);
+            copyPart(own, frame, pieces[index]);
+        });
     } else {
-        for (std::size_t index = 0; index < pieces.size(); ++index) drawPiece(0, index);
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            const KeptApron kept(frame, pieces[index]);
+            drawPiece(0, index, frame);
+        }
     }
     for (const CairoRenderer::LayerStatistics& statistics : runnerStatistics) layerStatistics_ += statistics;
     // Once per frame, however many parts each renderer drew: what a frame used is kept for the next.
     for (const auto& renderer : renderers_) renderer->endFrameParts();
     sharedCache_->sweep();
     cairo_surface_mark_dirty(frame_.get());
+}
+
+// Frame images of their own for the runners drawing bands, of the frame's size and stride.
+void FrameRenderer::prepareRunnerFrames(std::size_t runners) {
+    const int width = cairo_image_surface_get_width(frame_.get());
+    const int height = cairo_image_surface_get_height(frame_.get());
+    for (SurfaceHandle& image : runnerFrames_) {
+        if (cairo_image_surface_get_width(image.get()) != width ||
+            cairo_image_surface_get_height(image.get()) != height)
+            image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    }
+    while (runnerFrames_.size() < runners)
+        runnerFrames_.emplace_back(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
 }
 
 // The damage as it is drawn: its rectangles, cut into bands of rows (heaviest first) when the frame is

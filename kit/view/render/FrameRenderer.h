@@ -61,6 +61,7 @@ private:
     void planDrawing(const display::DisplayObject& root, const FrameSetup& setup);
     void draw(const display::DisplayObject& root, const FrameSetup& setup);
     std::vector<PixelRectangle> bands();
+    void prepareRunnerFrames(std::size_t runners);
 
     FrameThreading threading_;
     LayerKeeping keeping_ = LayerKeeping::On;
@@ -74,6 +75,8 @@ private:
     // One renderer per thread, made when first needed.
     std::vector<std::unique_ptr<CairoRenderer>> renderers_;
     std::unique_ptr<RenderThreads> threads_;
+    // Where each runner draws its bands, which are then copied into the frame.
+    std::vector<SurfaceHandle> runnerFrames_;
     CairoRenderer::LayerStatistics layerStatistics_;
     std::optional<FrameSetup> lastSetup_;
     const display::DisplayObject* lastRoot_ = nullptr;

@@ -1,6 +1,5 @@
 #include "kit/view/render/PartApron.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace view::render {
@@ -33,31 +32,21 @@ KeptApron::~KeptApron() {
     std::memcpy(rowStart(frame_, apron_, apron_.y), pixels_.data(), pixels_.size());
 }
 
-namespace {
-
-// Whether the apron of `part` lies in `other`.
-bool apronMeets(const PixelRectangle& part, const PixelRectangle& other) {
+bool apronInAnotherPart(std::span<const PixelRectangle> parts, std::size_t index) {
+    const PixelRectangle& part = parts[index];
     const PixelRectangle apron = intersection(withApron(part), {part.x, part.y - 1, part.width, 1});
-    return !isEmpty(apron) && intersects(apron, other);
+    if (isEmpty(apron)) return false;
+    for (std::size_t other = 0; other < parts.size(); ++other) {
+        if (other != index && intersects(apron, parts[other])) return true;
+    }
+    return false;
 }
 
-}  // namespace
-
-std::vector<std::vector<std::size_t>> apronRounds(std::span<const PixelRectangle> parts) {
-    std::vector<std::vector<std::size_t>> rounds;
-    for (std::size_t index = 0; index < parts.size(); ++index) {
-        const auto takes = [&](const std::vector<std::size_t>& round) {
-            return std::ranges::none_of(round, [&](std::size_t other) {
-                return apronMeets(parts[index], parts[other]) || apronMeets(parts[other], parts[index]);
-            });
-        };
-        const auto round = std::ranges::find_if(rounds, takes);
-        if (round == rounds.end())
-            rounds.push_back({index});
-        else
-            round->push_back(index);
-    }
-    return rounds;
+void copyPart(FramePixels from, FramePixels to, const PixelRectangle& part) {
+    if (isEmpty(part)) return;
+    const auto rowBytes = static_cast<std::size_t>(part.width) * BYTES_PER_PIXEL;
+    for (int row = part.y; row < part.y + part.height; ++row)
+        std::memcpy(rowStart(to, part, row), rowStart(from, part, row), rowBytes);
 }
 
 }  // namespace view::render

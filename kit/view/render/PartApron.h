@@ -39,10 +39,10 @@ private:
     std::vector<unsigned char> pixels_;
 };
 
-// The parts (by index) in rounds, in none of which a part's apron lies in another part of the same
-// round: drawn round after round, each round's parts at the same time, every part can be drawn on the
-// frame itself with its apron kept, as no other thread touches that row meanwhile. Bands one above the
-// other fall into two rounds.
-std::vector<std::vector<std::size_t>> apronRounds(std::span<const PixelRectangle> parts);
+// Whether the apron of parts[index] lies in another of the parts, which another thread may be drawing.
+bool apronInAnotherPart(std::span<const PixelRectangle> parts, std::size_t index);
+
+// Copies the pixels of a part (of two frames of one size and stride) from one to the other.
+void copyPart(FramePixels from, FramePixels to, const PixelRectangle& part);
 
 }  // namespace view::render
