@@ -13,7 +13,7 @@ namespace view::render {
 // frame rows its edges cross (each edge its own rows under the object's matrix, from the drawing's
 // spans, and none more than the rows the drawing shows), and a sixteenth of the frame pixels it covers;
 // a text field, whose glyphs are not known here, its characters times one more than the rows its box
-// shows; a mask's shape counts once for every object it clips.
+// shows; a mask's shape counts once a frame, however many objects it clips.
 // A frame may spend this much for each of its pixels, and never less than `leastWork`: the shipped
 // movie's heaviest frame spends a small part of that at its design size and at 1920 x 1440.
 struct DrawingLimits {
